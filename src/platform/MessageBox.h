@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DialogResult.h"
+
 namespace platform {
 
 // Button sets (the type argument).
@@ -22,11 +24,7 @@ constexpr unsigned kMbIconQuestion = 0x20;
 constexpr unsigned kMbIconWarning = 0x30;
 constexpr unsigned kMbIconInformation = 0x40;
 
-// Results.
-constexpr int kIdOk = 1;
-constexpr int kIdCancel = 2;
-constexpr int kIdYes = 6;
-constexpr int kIdNo = 7;
+// Results: kIdOk, kIdCancel, kIdYes, kIdNo (platform/DialogResult.h).
 
 class MessageBoxProvider {
 public:
