@@ -32,8 +32,9 @@ std::string Format(double value)
 TEST(Console, StdoutIsLineBufferedAndNumbersUseAPoint)
 {
     bool comma = UseACommaLocale();
-    if (comma)
+    if (comma) {
         EXPECT_EQ(Format(0.5), "0,500000");  // the fault the set-up prevents
+    }
 
     platform::SetUpConsole();
 
