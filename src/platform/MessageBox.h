@@ -63,6 +63,12 @@ public:
     void ScriptAnswer(int answer) { m_Answers.push_back(answer); }
     const std::vector<Shown>& History() const { return m_History; }
     void ClearHistory() { m_History.clear(); }
+    // Forgets the unused answers and the history.
+    void Reset()
+    {
+        m_Answers.clear();
+        m_History.clear();
+    }
 
 private:
     std::deque<int> m_Answers;
