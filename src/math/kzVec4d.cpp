@@ -15,11 +15,6 @@ static_assert(std::is_standard_layout_v<kzVec4d> && std::is_trivially_copyable_v
 namespace {
 
 // Only an operand's x, y and z take part; its w never does.
-kzVec4d Xyz(const kzVec4d& v)
-{
-    return v;
-}
-
 kzVec4d Xyz(const kzVec3d& v)
 {
     return kzVec4d(v.x(), v.y(), v.z(), 1.0);
