@@ -5,25 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Debug.h"
+#include "AssertRecorder.h"
 
 namespace {
 
 const double kPi = 3.14159265358979323846;
 
 // Records failed assertions for the lifetime of the object.
-class AssertRecorder {
-public:
-    AssertRecorder() {
-        m_Previous = platform::SetAssertHandler([this](const char*, const char*, int) { ++count; });
-    }
-    ~AssertRecorder() { platform::SetAssertHandler(m_Previous); }
-    int count = 0;
-
-private:
-    platform::AssertHandler m_Previous;
-};
-
 void ExpectNear(const Coord& a, const Coord& b) {
     EXPECT_NEAR(a.x, b.x, 1e-12);
     EXPECT_NEAR(a.y, b.y, 1e-12);
@@ -70,10 +58,10 @@ TEST(Coord, IndexOperatorAssertsOutsideTheRangeAndFallsToTheLastComponent) {
     c[1] = 7.0;
     EXPECT_EQ(c.y, 7.0);
     EXPECT_EQ(d[1], 2.0);
-    EXPECT_EQ(asserts.count, 0);
+    EXPECT_EQ(asserts.Count(), 0);
     EXPECT_EQ(c[3], 3.0);
     EXPECT_EQ(d[-1], 2.0);
-    EXPECT_EQ(asserts.count, 2);
+    EXPECT_EQ(asserts.Count(), 2);
 }
 
 // Division and normalisation below 1e-14 print a message and change nothing.
@@ -120,11 +108,11 @@ TEST(Coord, UnitAndNormalize) {
     EXPECT_FALSE(zero.Normalize());
     EXPECT_EQ(zero, Coord());
     EXPECT_EQ(Coord().Unit(), Coord());
-    EXPECT_EQ(asserts.count, 0);  // the 3-D unit reports by message only
+    EXPECT_EQ(asserts.Count(), 0);  // the 3-D unit reports by message only
     Coord2D zero2;
     EXPECT_FALSE(zero2.Normalize());
     EXPECT_EQ(Coord2D().Unit(), Coord2D());
-    EXPECT_EQ(asserts.count, 1);  // the 2-D unit also fails an assertion
+    EXPECT_EQ(asserts.Count(), 1);  // the 2-D unit also fails an assertion
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Coord Error: normalize, divided by zero\n"
               "Coord Error: unit, divided by zero\n"

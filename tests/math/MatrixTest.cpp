@@ -6,21 +6,9 @@
 #include <vector>
 
 #include "math/coord.h"
-#include "platform/Debug.h"
+#include "AssertRecorder.h"
 
 namespace {
-
-class AssertRecorder {
-public:
-    AssertRecorder() {
-        m_Previous = platform::SetAssertHandler([this](const char*, const char*, int) { ++count; });
-    }
-    ~AssertRecorder() { platform::SetAssertHandler(m_Previous); }
-    int count = 0;
-
-private:
-    platform::AssertHandler m_Previous;
-};
 
 CMatrix Make(int rows, int cols, std::vector<double> values) { return CMatrix(rows, cols, values.data()); }
 
@@ -80,7 +68,7 @@ TEST(Matrix, GetOutsideTheMatrixAssertsAndReadsZero) {
     EXPECT_EQ(M.Get(2, 0), 0.0);
     EXPECT_EQ(M.Get(0, -1), 0.0);
     EXPECT_EQ(M.Get(1, 1), 4.0);
-    EXPECT_EQ(asserts.count, 2);
+    EXPECT_EQ(asserts.Count(), 2);
 }
 
 TEST(Matrix, SizesThatCannotBeAllocatedLeaveAnEmptyMatrix) {
@@ -98,7 +86,7 @@ TEST(Matrix, SizesThatCannotBeAllocatedLeaveAnEmptyMatrix) {
     EXPECT_EQ(M.Set(0, 0, 1.0), 0);
     EXPECT_EQ(M.MakeIdentity(INT_MAX), 0);
     EXPECT_EQ(M.Recreate(INT_MAX, INT_MAX), 0);
-    EXPECT_EQ(asserts.count, 1);  // Recreate reports its failure
+    EXPECT_EQ(asserts.Count(), 1);  // Recreate reports its failure
 
     EXPECT_EQ(M.Allocate(0, 0), 1);
     EXPECT_EQ(M.Allocate(3, 2), 1);
@@ -145,7 +133,7 @@ TEST(Matrix, MismatchedOperandsAssertAndGiveAnEmptyMatrix) {
         EXPECT_EQ(r.GetRows(), 0);
         EXPECT_EQ(r.GetCols(), 0);
     }
-    EXPECT_EQ(asserts.count, 3);
+    EXPECT_EQ(asserts.Count(), 3);
     EXPECT_EQ((a * b).GetRows(), 2);
 }
 
@@ -198,7 +186,7 @@ TEST(Matrix, ArrayExchange) {
     double sentinel[6] = {-1, -1, -1, -1, -1, -1};
     M.GetColumnMajor(sentinel);
     EXPECT_EQ(std::vector<double>(sentinel, sentinel + 6), std::vector<double>(6, -1.0));
-    EXPECT_EQ(asserts.count, 2);
+    EXPECT_EQ(asserts.Count(), 2);
 }
 
 TEST(Matrix, FourByFourTransforms) {
