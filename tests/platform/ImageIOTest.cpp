@@ -1,0 +1,237 @@
+#include "platform/ImageIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ImageFixtures.h"
+
+namespace {
+
+using fixtures::FlipRows;
+using fixtures::Pattern;
+
+unsigned char* MallocBuffer(unsigned int bytes)
+{
+    return static_cast<unsigned char*>(std::malloc(bytes));
+}
+
+unsigned char* RefuseBuffer(unsigned int)
+{
+    return nullptr;
+}
+
+struct Read {
+    std::unique_ptr<unsigned char, decltype(&std::free)> pixels{nullptr, &std::free};
+    int width = -1;
+    int height = -1;
+    int components = -1;
+    int reserved1 = -1;
+    int reserved2 = -1;
+
+    std::vector<unsigned char> Bytes() const
+    {
+        if (!pixels)
+            return {};
+        return {pixels.get(), pixels.get() + static_cast<size_t>(width) * height * 3};
+    }
+};
+
+Read ReadImage(const std::string& file, platform::ImageBufferAllocator allocate = MallocBuffer)
+{
+    Read r;
+    unsigned char components = 77;
+    r.pixels.reset(platform::ImageReader(file.c_str(), &r.width, &r.height, &r.reserved1,
+                                         &components, &r.reserved2, allocate));
+    r.components = components;
+    return r;
+}
+
+std::vector<unsigned char> GreyToRgb(const std::vector<unsigned char>& grey)
+{
+    std::vector<unsigned char> rgb;
+    for (unsigned char g : grey)
+        rgb.insert(rgb.end(), {g, g, g});
+    return rgb;
+}
+
+std::vector<unsigned char> GreyPattern(int width, int height)
+{
+    std::vector<unsigned char> grey;
+    for (int i = 0; i < width * height; ++i)
+        grey.push_back(static_cast<unsigned char>(7 + 31 * i));
+    return grey;
+}
+
+// RGBA with a different alpha per pixel: the alpha must be dropped, not
+// applied to the colour.
+std::vector<unsigned char> WithAlpha(const std::vector<unsigned char>& rgb)
+{
+    std::vector<unsigned char> rgba;
+    for (size_t p = 0; p < rgb.size() / 3; ++p)
+        rgba.insert(rgba.end(), {rgb[3 * p], rgb[3 * p + 1], rgb[3 * p + 2],
+                                 static_cast<unsigned char>(40 * p)});
+    return rgba;
+}
+
+TEST(ImageWriterTest, WrittenBufferReadsBackByteForByte)
+{
+    fixtures::TempFolder folder;
+    // 5 pixels a row: BMP rows are padded to 4 bytes, which must not leak in.
+    const std::vector<unsigned char> bottomFirst = Pattern(5, 3);
+    const std::string file = folder.File("view.bmp");
+    int reserved = -1;
+    ASSERT_EQ(1, platform::ImageWriter(file.c_str(), bottomFirst.data(), 5, 3, 3, &reserved));
+    EXPECT_EQ("BM", fixtures::ReadBytes(file).substr(0, 2));
+
+    const Read r = ReadImage(file);
+    ASSERT_TRUE(r.pixels);
+    EXPECT_EQ(5, r.width);
+    EXPECT_EQ(3, r.height);
+    EXPECT_EQ(3, r.components);
+    EXPECT_EQ(bottomFirst, r.Bytes());
+}
+
+// Every format delivers three bytes per pixel, bottom row first, whatever the
+// file's own channel count.
+TEST(ImageReaderTest, EveryFormatGivesRgbBottomRowFirst)
+{
+    fixtures::TempFolder folder;
+    const int w = 4, h = 3;
+    const std::vector<unsigned char> rgb = Pattern(w, h);
+    const std::vector<unsigned char> grey = GreyPattern(w, h);
+    const std::vector<unsigned char> expectRgb = FlipRows(rgb, w, h, 3);
+    const std::vector<unsigned char> expectGrey = FlipRows(GreyToRgb(grey), w, h, 3);
+
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> write;
+        const std::vector<unsigned char>* expected;
+    };
+    const Case cases[] = {
+        {"rgb.png", [&](auto& f) { return fixtures::WritePng(f, w, h, 3, rgb); }, &expectRgb},
+        {"grey.png", [&](auto& f) { return fixtures::WritePng(f, w, h, 1, grey); }, &expectGrey},
+        {"rgba.png", [&](auto& f) { return fixtures::WritePng(f, w, h, 4, WithAlpha(rgb)); }, &expectRgb},
+        {"rgb.tga", [&](auto& f) { return fixtures::WriteTga(f, w, h, 3, rgb); }, &expectRgb},
+        {"rgba.tga", [&](auto& f) { return fixtures::WriteTga(f, w, h, 4, WithAlpha(rgb)); }, &expectRgb},
+        {"rgb.bmp", [&](auto& f) { return fixtures::WriteBmp(f, w, h, 3, rgb); }, &expectRgb},
+        {"rgb.tiff", [&](auto& f) { return fixtures::WriteTiff(f, w, h, 3, rgb); }, &expectRgb},
+        {"grey.tiff", [&](auto& f) { return fixtures::WriteTiff(f, w, h, 1, grey); }, &expectGrey},
+        // The contents decide the format, not the name.
+        {"png-inside.tga", [&](auto& f) { return fixtures::WritePng(f, w, h, 3, rgb); }, &expectRgb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name);
+        ASSERT_TRUE(c.write(file));
+        const Read r = ReadImage(file);
+        ASSERT_TRUE(r.pixels);
+        EXPECT_EQ(w, r.width);
+        EXPECT_EQ(h, r.height);
+        EXPECT_EQ(3, r.components);
+        EXPECT_EQ(0, r.reserved1);
+        EXPECT_EQ(0, r.reserved2);
+        EXPECT_EQ(*c.expected, r.Bytes());
+    }
+}
+
+TEST(ImageReaderTest, JpegAndGifDecode)
+{
+    fixtures::TempFolder folder;
+    // Top half white, bottom half black: survives the lossy coding and shows
+    // the row order.
+    const int w = 16, h = 16;
+    std::vector<unsigned char> topFirst(w * h * 3, 0);
+    std::fill(topFirst.begin(), topFirst.begin() + w * h * 3 / 2, 255);
+    const std::string jpg = folder.File("photo.jpg");
+    ASSERT_TRUE(fixtures::WriteJpg(jpg, w, h, topFirst));
+    const Read photo = ReadImage(jpg);
+    ASSERT_TRUE(photo.pixels);
+    EXPECT_EQ(w, photo.width);
+    EXPECT_EQ(h, photo.height);
+    EXPECT_LT(photo.pixels.get()[0], 20);                  // bottom-left: black
+    EXPECT_GT(photo.pixels.get()[(w * h - 1) * 3], 235);    // top-right: white
+
+    const std::string gif = folder.File("dot.gif");
+    ASSERT_TRUE(fixtures::WriteGif1x1(gif, 200, 100, 50));
+    const Read dot = ReadImage(gif);
+    ASSERT_TRUE(dot.pixels);
+    EXPECT_EQ(1, dot.width);
+    EXPECT_EQ(1, dot.height);
+    EXPECT_EQ((std::vector<unsigned char>{200, 100, 50}), dot.Bytes());
+}
+
+TEST(ImageReaderTest, UnreadableFilesGiveNullAndZeroSizes)
+{
+    fixtures::TempFolder folder;
+    std::string png;
+    {
+        const std::string full = folder.File("full.png");
+        ASSERT_TRUE(fixtures::WritePng(full, 8, 8, 3, Pattern(8, 8)));
+        png = fixtures::ReadBytes(full);
+    }
+    std::string tiff;
+    {
+        const std::string full = folder.File("full.tiff");
+        ASSERT_TRUE(fixtures::WriteTiff(full, 8, 8, 3, Pattern(8, 8)));
+        tiff = fixtures::ReadBytes(full);
+    }
+    const std::string cases[] = {
+        folder.File("missing.png"),
+        folder.Write("empty.bmp", ""),
+        folder.Write("text.png", "this is not a picture\n"),
+        folder.Write("cut.png", png.substr(0, png.size() / 2)),
+        folder.Write("cut.tiff", tiff.substr(0, 16)),
+        folder.Write("bad-magic.tiff", "II*\0garbage"),
+    };
+    for (const std::string& file : cases) {
+        SCOPED_TRACE(file);
+        testing::internal::CaptureStderr();
+        const Read r = ReadImage(file);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.pixels);
+        EXPECT_EQ(0, r.width);
+        EXPECT_EQ(0, r.height);
+        EXPECT_EQ(0, r.components);
+        EXPECT_NE(std::string::npos, report.find(file)) << report;
+    }
+}
+
+TEST(ImageReaderTest, RefusedAllocationGivesNull)
+{
+    fixtures::TempFolder folder;
+    const std::string file = folder.File("ok.png");
+    ASSERT_TRUE(fixtures::WritePng(file, 2, 2, 3, Pattern(2, 2)));
+    testing::internal::CaptureStderr();
+    const Read refused = ReadImage(file, RefuseBuffer);
+    const Read noAllocator = ReadImage(file, nullptr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(refused.pixels);
+    EXPECT_EQ(0, refused.width);
+    EXPECT_FALSE(noAllocator.pixels);
+}
+
+TEST(ImageWriterTest, FailuresAreReported)
+{
+    fixtures::TempFolder folder;
+    const std::vector<unsigned char> pixels = Pattern(4, 4);
+    const std::string noFolder = folder.File("no/such/folder/x.bmp");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(0, platform::ImageWriter(noFolder.c_str(), pixels.data(), 4, 4, 3, nullptr));
+    EXPECT_EQ(0, platform::ImageWriter(folder.File("a.bmp").c_str(), nullptr, 4, 4, 3, nullptr));
+    EXPECT_EQ(0, platform::ImageWriter(folder.File("b.bmp").c_str(), pixels.data(), 0, 4, 3, nullptr));
+    EXPECT_EQ(0, platform::ImageWriter(folder.File("c.bmp").c_str(), pixels.data(), 4, 4, 5, nullptr));
+    // A full disk: the data is lost when the stream is flushed.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(0, platform::ImageWriter("/dev/full", pixels.data(), 4, 4, 3, nullptr));
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(folder.File("a.bmp")));
+}
+
+}  // namespace
