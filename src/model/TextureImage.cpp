@@ -185,7 +185,8 @@ void CTextureImage::ReadPPMFile(const std::string& path, const char* name)
         count += ScanIntegers(line, 3 - count, values + count);
     }
     const long long width = values[0], height = values[1], maxValue = values[2];
-    const long long bytes = width * height * 3;
+    const long long maxBytes = std::numeric_limits<unsigned int>::max();
+    long long bytes = 0;
     const char* fault = nullptr;
     if (count < 3)
         fault = "PPM header ends early";
@@ -193,7 +194,7 @@ void CTextureImage::ReadPPMFile(const std::string& path, const char* name)
         fault = "PPM picture has no pixels";
     else if (maxValue <= 0 || maxValue > 255)
         fault = "PPM maximum value is not 1 to 255";
-    else if (bytes > std::numeric_limits<unsigned int>::max() || bytes > BytesLeft(file))
+    else if (width > maxBytes / 3 / height || (bytes = width * height * 3) > BytesLeft(file))
         fault = "PPM pixel data is short";
     unsigned char* pixels = nullptr;
     if (!fault) {
