@@ -1,0 +1,150 @@
+#pragma once
+// Owner of every B-rep element: creates and numbers them, looks them up by
+// ID, deletes them (leaving a null slot so IDs are not reused until Clear),
+// keeps the selection and holds the material library. Also home of the solid
+// builders, the normalisation and copy of solids and the edge searches.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "math/DSList.h"
+#include "math/kzVec2f.h"
+#include "math/kzVec3d.h"
+#include "model/DSBrep.h"
+#include "model/MANMaterialManager.h"
+
+// Selection modes.
+constexpr uint32_t kSelectVertex = 0x5000002u;
+constexpr uint32_t kSelectEdge = 0x5000003u;
+constexpr uint32_t kSelectFace = 0x5000004u;
+constexpr uint32_t kSelectSolid = 0x5000005u;
+
+class CMANBrepElementManager {
+public:
+    CMANBrepElementManager();
+    ~CMANBrepElementManager();
+    CMANBrepElementManager(const CMANBrepElementManager&) = delete;
+    CMANBrepElementManager& operator=(const CMANBrepElementManager&) = delete;
+
+    // Creation: a new unlinked element with ID = list size | type code.
+    CBrepVertex* CreateVertex();
+    CBrepHalfEdge* CreateHalfEdge();
+    CBrepEdge* CreateEdge();
+    CBrepLoop* CreateLoop();
+    CBrepFace* CreateFace();
+    CBrepSolid* CreateSolid();
+
+    // Lookup for callers that expect the element to exist: an empty slot
+    // shows a message box and gives null; a wrong type or an index beyond the
+    // list fails a debug assertion and gives null.
+    CBrepSolid* GetSolid(uint32_t id);
+    CBrepFace* GetFace(uint32_t id);
+    CBrepEdge* GetEdge(uint32_t id);
+    CBrepHalfEdge* GetHalfEdge(uint32_t id);
+    CBrepLoop* GetLoop(uint32_t id);
+    CBrepVertex* GetVertex(uint32_t id);
+    // Any type; an ID of none of the six types shows "The element doesnot exist!".
+    CBrepElement* GetElement(uint32_t id);
+
+    // Silent lookup for drawing and internal use: null for a wrong type, an
+    // index beyond the list or an empty slot, without any box or assertion.
+    CBrepSolid* FindSolid(uint32_t id) const;
+    CBrepFace* FindFace(uint32_t id) const;
+    CBrepEdge* FindEdge(uint32_t id) const;
+    CBrepHalfEdge* FindHalfEdge(uint32_t id) const;
+    CBrepLoop* FindLoop(uint32_t id) const;
+    CBrepVertex* FindVertex(uint32_t id) const;
+    CBrepElement* FindElement(uint32_t id) const;
+
+    static uint32_t GetElementType(uint32_t id) { return brep::TypeOf(id); }
+
+    // Deletion leaves a null slot and unlinks nothing (the Euler operators
+    // remove the element from its solid first); the ID leaves the selection.
+    void DeleteVertex(CBrepVertex* v);
+    void DeleteHalfEdge(CBrepHalfEdge* h);
+    void DeleteEdge(CBrepEdge* e);
+    void DeleteLoop(CBrepLoop* l);
+    void DeleteFace(CBrepFace* f);
+    void DeleteSolid(CBrepSolid* s);
+
+    // Deletes every element, empties the lists (numbering restarts at 0) and
+    // the selection; the materials and the selection mode stay.
+    void Clear();
+
+    // Selection: an element's flag is set exactly while its ID is listed.
+    void ToggleSelection(uint32_t id);
+    void SetSelectionMode(uint32_t mode);
+    CDSList<uint32_t>& GetSelectionList() { return m_SelectionList; }
+    uint32_t GetSelectionMode() const { return m_SelectionMode; }
+
+    CMANMaterialManager& GetMaterialManager() { return m_MaterialManager; }
+
+    // The manager's lists hold every element of every solid, with null slots.
+    CDSList<CBrepSolid*>& GetSolidList() { return m_SolidList; }
+    CDSList<CBrepFace*>& GetFaceList() { return m_FaceList; }
+    CDSList<CBrepEdge*>& GetEdgeList() { return m_EdgeList; }
+    CDSList<CBrepHalfEdge*>& GetHalfEdgeList() { return m_HalfEdgeList; }
+    CDSList<CBrepLoop*>& GetLoopList() { return m_LoopList; }
+    CDSList<CBrepVertex*>& GetVertexList() { return m_VertexList; }
+
+    // ---- Solid builders -------------------------------------------------
+    // Input: positions; 1-based corner indices of all faces one after the
+    // other; corners per face; reverse links each face's corners backwards
+    // (keeping the first). Indices are checked before anything is created:
+    // on bad input the reason goes to stdout and the result is null.
+    CBrepSolid* BuildSolid(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                           CDSList<int>& cornersPerFace, bool reverse);
+    // texIndices: 1-based, one per corner, or empty for no texture coordinates.
+    CBrepSolid* BuildSolidWithTexCoords(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                        CDSList<int>& cornersPerFace, CDSList<kzVec2f>& texCoords,
+                                        CDSList<int>& texIndices, bool reverse);
+    CBrepSolid* BuildSolidWithMaterial(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                       CDSList<int>& cornersPerFace, bool reverse);
+    // faceGroups: one material group number per face (0: before any group);
+    // groupNames: group number -> material name.
+    CBrepSolid* BuildSolidWithMaterials(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                        CDSList<int>& cornersPerFace, CDSList<kzVec2f>& texCoords,
+                                        CDSList<int>& texIndices, CDSList<int>& faceGroups,
+                                        std::map<int, std::string>& groupNames, bool reverse);
+    // materialFiles: material name -> texture picture file name.
+    CBrepSolid* BuildSolidWithTextures(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                       CDSList<int>& cornersPerFace, CDSList<kzVec2f>& texCoords,
+                                       CDSList<int>& texIndices, CDSList<int>& faceGroups,
+                                       std::map<int, std::string>& groupNames,
+                                       std::map<std::string, std::string> materialFiles,
+                                       bool reverse);
+
+    // Centres the bounding box at the origin and scales the largest side to 2
+    // (in single precision); returns the scale and the old centre. An empty
+    // solid is left alone (scale 1, centre 0); a solid of zero extent is only
+    // moved (scale 1).
+    float NormalizeSolid(CBrepSolid* solid, float* cx, float* cy, float* cz);
+    // Rebuilds src's vertices, faces, loops, half-edges and edges in dst,
+    // which the caller created empty.
+    void CopySolid(CBrepSolid* src, CBrepSolid* dst);
+    // Edge between two vertices, found by turning around the first vertex
+    // (or the second when the first has no half-edge); null if none.
+    CBrepEdge* GetEdgeByVertices(uint32_t a, uint32_t b);
+    // Edge of a half-edge of the face running between a and b either way.
+    CBrepEdge* FindEdgeInFace(CBrepFace* face, uint32_t a, uint32_t b);
+
+private:
+    enum class Shape { kPlain, kWithTexCoords };
+    CBrepSolid* Build(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                      CDSList<int>& cornersPerFace, CDSList<kzVec2f>* texCoords,
+                      CDSList<int>* texIndices, bool reverse, Shape shape);
+    void BindGroups(CBrepSolid* solid, CDSList<int>& faceGroups,
+                    std::map<int, std::string>& groupNames, bool echoNames);
+    void ForgetSelected(uint32_t id);
+
+    CDSList<CBrepSolid*> m_SolidList;
+    CDSList<CBrepFace*> m_FaceList;
+    CDSList<CBrepEdge*> m_EdgeList;
+    CDSList<CBrepHalfEdge*> m_HalfEdgeList;
+    CDSList<CBrepLoop*> m_LoopList;
+    CDSList<CBrepVertex*> m_VertexList;
+    CMANMaterialManager m_MaterialManager;
+    CDSList<uint32_t> m_SelectionList;
+    uint32_t m_SelectionMode = kSelectSolid;
+};

@@ -1,0 +1,487 @@
+// Solid builders, normalisation, copy and edge searches of the element
+// manager.
+
+#include <algorithm>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "model/MANBrepElementManager.h"
+#include "model/Texture.h"
+#include "model/TextureImage.h"
+#include "platform/Debug.h"
+
+namespace {
+
+// Open-addressing map from an unordered vertex-ID pair to the edge joining
+// them. Both directions of a pair must find the same edge, so the key is
+// (smaller ID, larger ID). Sized once for the half-edges to be paired, it
+// never rehashes.
+class EdgeMap {
+public:
+    explicit EdgeMap(size_t halfEdges) {
+        size_t capacity = 16;
+        while (capacity < halfEdges * 2) capacity <<= 1;
+        m_Keys.assign(capacity, kEmpty);
+        m_Edges.assign(capacity, nullptr);
+        m_Mask = capacity - 1;
+    }
+
+    // The slot for the pair: holds its edge, or null when the pair is new
+    // (then Insert with the same slot).
+    size_t Probe(uint32_t a, uint32_t b) const {
+        const uint64_t key = Key(a, b);
+        size_t slot = Hash(key) & m_Mask;
+        while (m_Keys[slot] != kEmpty && m_Keys[slot] != key) slot = (slot + 1) & m_Mask;
+        return slot;
+    }
+    CBrepEdge* At(size_t slot) const { return m_Edges[slot]; }
+    void Insert(size_t slot, uint32_t a, uint32_t b, CBrepEdge* e) {
+        m_Keys[slot] = Key(a, b);
+        m_Edges[slot] = e;
+    }
+
+private:
+    static constexpr uint64_t kEmpty = ~uint64_t(0);  // IDs never reach 2^32 - 1
+    static uint64_t Key(uint32_t a, uint32_t b) {
+        if (a > b) std::swap(a, b);
+        return (uint64_t(a) << 32) | b;
+    }
+    static uint64_t Hash(uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return k;
+    }
+    std::vector<uint64_t> m_Keys;
+    std::vector<CBrepEdge*> m_Edges;
+    size_t m_Mask = 0;
+};
+
+// Number of half-edges in the outer rings of the solid's faces.
+size_t CountOuterHalfEdges(CBrepSolid* solid) {
+    size_t count = 0;
+    for (int f = 0; f < solid->m_FaceList.Size(); ++f) {
+        CBrepFace* face = solid->m_FaceList.GetAt(f);
+        if (face->m_LoopList.Size() == 0) continue;
+        CBrepHalfEdge* first = face->m_LoopList.GetAt(0)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = first;
+        if (!h) continue;
+        do {
+            ++count;
+            h = h->m_Next;
+        } while (h && h != first);
+    }
+    return count;
+}
+
+// Corner data checked before anything is created: every index used must
+// name an existing position (and texture coordinate), every face must have a
+// corner, and the lists must hold all the corners the faces use.
+bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
+                CDSList<kzVec2f>* texCoords, CDSList<int>* texIndices, std::string* why) {
+    std::ostringstream msg;
+    int64_t used = 0;
+    for (int f = 0; f < cornersPerFace.Size(); ++f) {
+        const int n = cornersPerFace.GetAt(f);
+        if (n < 1) {
+            msg << "face " << f << " has " << n << " corners";
+            *why = msg.str();
+            return false;
+        }
+        used += n;
+    }
+    if (used > static_cast<int64_t>(corners.Size())) {
+        msg << "the faces use " << used << " corners, the corner list holds " << corners.Size();
+        *why = msg.str();
+        return false;
+    }
+    const int64_t positionCount = positions.Size();
+    for (int64_t c = 0; c < used; ++c) {
+        const int index = corners.GetAt(static_cast<unsigned>(c));
+        if (index < 1 || index > positionCount) {
+            msg << "corner " << c << " names position " << index << ", outside 1.." << positionCount;
+            *why = msg.str();
+            return false;
+        }
+    }
+    if (!texIndices || texIndices->Size() == 0) return true;
+    if (static_cast<int64_t>(texIndices->Size()) < used) {
+        msg << "only " << texIndices->Size() << " of " << used << " corners have a texture index";
+        *why = msg.str();
+        return false;
+    }
+    const int64_t texCount = texCoords ? texCoords->Size() : 0;
+    for (int64_t c = 0; c < used; ++c) {
+        const int index = texIndices->GetAt(static_cast<unsigned>(c));
+        if (index < 1 || index > texCount) {
+            msg << "corner " << c << " names texture coordinate " << index << ", outside 1.."
+                << texCount;
+            *why = msg.str();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Pairs the half-edges of every face's outer ring into edges: opposite (or,
+// on inconsistent input, equal) vertex pairs share one edge, the half-edge
+// met first becoming its first half-edge. New edges go to the solid's list.
+static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool report) {
+    EdgeMap map(CountOuterHalfEdges(solid));
+    for (int f = 0; f < solid->m_FaceList.Size(); ++f) {
+        CBrepFace* face = solid->m_FaceList.GetAt(f);
+        if (face->m_LoopList.Size() == 0) continue;
+        CBrepHalfEdge* first = face->m_LoopList.GetAt(0)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = first;
+        if (!h) continue;
+        do {
+            if (!h->m_Edge) {
+                if (report && (h->m_Next == h || h->m_Prev == h)) {
+                    std::cout << "face id: " << f << "\n" << "error" << "\n";
+                }
+                const uint32_t a = h->m_Vertex->m_ID;
+                const uint32_t b = h->m_Next->m_Vertex->m_ID;
+                const size_t slot = map.Probe(a, b);
+                if (CBrepEdge* e = map.At(slot)) {
+                    h->m_Edge = e;
+                    if (report && e->m_HalfEdge1 && e->m_HalfEdge2) {
+                        std::cout << "Edge has already two halfedges: "
+                                  << e->m_HalfEdge1->m_Vertex->m_ID << ","
+                                  << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
+                    }
+                    if (e->m_HalfEdge1) e->m_HalfEdge2 = h;
+                    else e->m_HalfEdge1 = h;
+                } else {
+                    e = manager.CreateEdge();
+                    e->m_HalfEdge1 = h;
+                    h->m_Edge = e;
+                    map.Insert(slot, a, b, e);
+                    solid->m_EdgeList.Add(e);
+                }
+            }
+            h = h->m_Next;
+        } while (h && h != first);
+    }
+}
+
+CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                          CDSList<int>& cornersPerFace, CDSList<kzVec2f>* texCoords,
+                                          CDSList<int>* texIndices, bool reverse, Shape shape) {
+    std::string why;
+    if (!CheckInput(positions, corners, cornersPerFace, texCoords, texIndices, &why)) {
+        std::cout << "Cannot build the solid: " << why << std::endl;
+        return nullptr;
+    }
+
+    CBrepSolid* solid = CreateSolid();
+    const int vertexCount = positions.Size();
+    solid->m_VertexList.SetSize(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        CBrepVertex* v = CreateVertex();
+        v->SetPosition(positions.GetAt(i));
+        solid->m_VertexList.SetAt(i, v);
+    }
+    const bool withTexCoords = shape == Shape::kWithTexCoords;
+    const bool haveTexIndices = withTexCoords && texIndices && texIndices->Size() > 0;
+    if (withTexCoords) {
+        std::cout << "texcoord number: " << (texCoords ? texCoords->Size() : 0) << "\n";
+        std::cout << "texcoord index number: " << (texIndices ? texIndices->Size() : 0) << "\n";
+    }
+
+    const int faceCount = cornersPerFace.Size();
+    solid->m_FaceList.SetSize(faceCount);
+    unsigned base = 0;
+    for (int f = 0; f < faceCount; ++f) {
+        CBrepFace* face = CreateFace();
+        face->m_Solid = solid;
+        solid->m_FaceList.SetAt(f, face);
+        CBrepLoop* loop = CreateLoop();
+        loop->m_Face = face;
+        face->m_LoopList.Add(loop);
+
+        const int n = cornersPerFace.GetAt(f);
+        CBrepHalfEdge* h0 = nullptr;
+        for (int k = 0; k < n; ++k) {
+            CBrepHalfEdge* h = CreateHalfEdge();
+            CBrepVertex* v = solid->m_VertexList.GetAt(corners.GetAt(base + k) - 1);
+            h->m_Vertex = v;
+            v->m_HalfEdge = h;
+            h->m_Loop = loop;
+            if (haveTexIndices) h->m_TexCoord = texCoords->GetAt(texIndices->GetAt(base + k) - 1);
+            if (!h0) {
+                h0 = h;
+                h->m_Prev = h->m_Next = h;
+                loop->m_FirstHalfEdge = h;
+                continue;
+            }
+            // Forward: insert before h0, at the end of the ring. Reverse:
+            // insert right after h0, so the ring runs c0, cn-1, ..., c1.
+            CBrepHalfEdge* after = reverse ? h0 : h0->m_Prev;
+            h->m_Prev = after;
+            h->m_Next = after->m_Next;
+            after->m_Next->m_Prev = h;
+            after->m_Next = h;
+        }
+        base += n;
+    }
+
+    const bool report = shape == Shape::kPlain;
+    if (report) std::cout << "Number of halfedge: " << m_HalfEdgeList.Size() << "\n";
+    LinkEdges(*this, solid, report);
+    std::cout.flush();
+    return solid;
+}
+
+CBrepSolid* CMANBrepElementManager::BuildSolid(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                               CDSList<int>& cornersPerFace, bool reverse) {
+    return Build(positions, corners, cornersPerFace, nullptr, nullptr, reverse, Shape::kPlain);
+}
+
+CBrepSolid* CMANBrepElementManager::BuildSolidWithTexCoords(CDSList<kzVec3d>& positions,
+                                                            CDSList<int>& corners,
+                                                            CDSList<int>& cornersPerFace,
+                                                            CDSList<kzVec2f>& texCoords,
+                                                            CDSList<int>& texIndices, bool reverse) {
+    return Build(positions, corners, cornersPerFace, &texCoords, &texIndices, reverse,
+                 Shape::kWithTexCoords);
+}
+
+CBrepSolid* CMANBrepElementManager::BuildSolidWithMaterial(CDSList<kzVec3d>& positions,
+                                                           CDSList<int>& corners,
+                                                           CDSList<int>& cornersPerFace, bool reverse) {
+    CBrepSolid* solid = BuildSolid(positions, corners, cornersPerFace, reverse);
+    if (!solid) return nullptr;
+    CMaterial* material = m_MaterialManager.GetDefaultMaterial();
+    for (int f = 0; f < solid->m_FaceList.Size(); ++f) solid->m_FaceList.GetAt(f)->m_Material = material;
+    return solid;
+}
+
+void CMANBrepElementManager::BindGroups(CBrepSolid* solid, CDSList<int>& faceGroups,
+                                        std::map<int, std::string>& groupNames, bool echoNames) {
+    const CDSList<CMaterial*> materials = m_MaterialManager.GetMaterialList();
+    // Group number -> index of the (last) material carrying its name.
+    std::map<int, int> bound;
+    for (int i = 0; i < materials.Size(); ++i) {
+        const std::string name = materials.GetAt(i)->GetName();
+        for (const auto& group : groupNames) {
+            if (echoNames) std::cout << name << "\n" << group.second << "\n";
+            if (group.second == name) bound[group.first] = i;
+        }
+    }
+
+    const int faceCount = solid->m_FaceList.Size();
+    GS_ASSERT(faceGroups.Size() == faceCount);
+    CMaterial* fallback = m_MaterialManager.GetDefaultMaterial();
+    for (int f = 0; f < faceCount; ++f) {
+        // A face beyond a short group list counts as ungrouped.
+        const int group = f < faceGroups.Size() ? faceGroups.GetAt(f) : 0;
+        CMaterial* material = fallback;
+        if (group != 0) {
+            auto it = bound.find(group);
+            if (it != bound.end()) material = materials.GetAt(it->second);
+            // No material of that name: the first material, or the default
+            // one when there is none at all.
+            else if (materials.Size() > 0) material = materials.GetAt(0);
+        }
+        solid->m_FaceList.GetAt(f)->m_Material = material;
+    }
+}
+
+CBrepSolid* CMANBrepElementManager::BuildSolidWithMaterials(
+    CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
+    CDSList<kzVec2f>& texCoords, CDSList<int>& texIndices, CDSList<int>& faceGroups,
+    std::map<int, std::string>& groupNames, bool reverse) {
+    CBrepSolid* solid =
+        BuildSolidWithTexCoords(positions, corners, cornersPerFace, texCoords, texIndices, reverse);
+    if (!solid) return nullptr;
+    BindGroups(solid, faceGroups, groupNames, false);
+    std::cout.flush();
+    return solid;
+}
+
+CBrepSolid* CMANBrepElementManager::BuildSolidWithTextures(
+    CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
+    CDSList<kzVec2f>& texCoords, CDSList<int>& texIndices, CDSList<int>& faceGroups,
+    std::map<int, std::string>& groupNames, std::map<std::string, std::string> materialFiles,
+    bool reverse) {
+    CBrepSolid* solid =
+        BuildSolidWithTexCoords(positions, corners, cornersPerFace, texCoords, texIndices, reverse);
+    if (!solid) return nullptr;
+
+    // One new texture per image of the library, given to every material
+    // whose picture file is that image's.
+    const CDSList<CTextureImage*> images = m_MaterialManager.GetImageList();
+    const CDSList<CMaterial*> materials = m_MaterialManager.GetMaterialList();
+    for (int i = 0; i < images.Size(); ++i) {
+        CTextureImage* image = images.GetAt(i);
+        CTexture* texture = m_MaterialManager.CreateTexture();
+        texture->SetImage(image);
+        const std::string file = image->GetFileName();
+        for (const auto& entry : materialFiles) {
+            if (entry.second != file) continue;
+            for (int m = 0; m < materials.Size(); ++m) {
+                if (materials.GetAt(m)->GetName() == entry.first) materials.GetAt(m)->SetTexture(texture);
+            }
+        }
+    }
+    BindGroups(solid, faceGroups, groupNames, true);
+    std::cout.flush();
+    return solid;
+}
+
+float CMANBrepElementManager::NormalizeSolid(CBrepSolid* solid, float* cx, float* cy, float* cz) {
+    GS_ASSERT(solid != nullptr);
+    *cx = *cy = *cz = 0.0f;
+    if (!solid || solid->m_VertexList.Size() == 0) return 1.0f;  // nothing to measure
+
+    CDSList<CBrepVertex*>& vertices = solid->m_VertexList;
+    const kzVec3d& p0 = vertices.GetAt(0)->m_Position;
+    float minx = static_cast<float>(p0.x()), maxx = minx;
+    float miny = static_cast<float>(p0.y()), maxy = miny;
+    float minz = static_cast<float>(p0.z()), maxz = minz;
+    for (int i = 1; i < vertices.Size(); ++i) {
+        const kzVec3d& p = vertices.GetAt(i)->m_Position;
+        if (p.x() > maxx) maxx = static_cast<float>(p.x());
+        if (p.x() < minx) minx = static_cast<float>(p.x());
+        if (p.y() > maxy) maxy = static_cast<float>(p.y());
+        if (p.y() < miny) miny = static_cast<float>(p.y());
+        if (p.z() > maxz) maxz = static_cast<float>(p.z());
+        if (p.z() < minz) minz = static_cast<float>(p.z());
+    }
+    const float dx = maxx - minx;
+    const float dy = maxy - miny;
+    const float dz = maxz - minz;
+    *cx = (maxx + minx) / 2.0f;
+    *cy = (maxy + miny) / 2.0f;
+    *cz = (maxz + minz) / 2.0f;
+    const float largest = std::max(dx, std::max(dy, dz));
+    // All vertices at one point: there is no size to scale, only move.
+    const float scale = largest > 0.0f ? 2.0f / largest : 1.0f;
+
+    for (int i = 0; i < vertices.Size(); ++i) {
+        kzVec3d& p = vertices.GetAt(i)->m_Position;
+        const float x = (static_cast<float>(p.x()) - *cx) * scale;
+        const float y = (static_cast<float>(p.y()) - *cy) * scale;
+        const float z = (static_cast<float>(p.z()) - *cz) * scale;
+        p = kzVec3d(x, y, z);
+    }
+    return scale;
+}
+
+void CMANBrepElementManager::CopySolid(CBrepSolid* src, CBrepSolid* dst) {
+    GS_ASSERT(src != nullptr && dst != nullptr);
+    if (!src || !dst) return;
+
+    // Source vertex ID -> index in the source's vertex list, so each corner
+    // finds its copy directly.
+    std::vector<int> indexOf(m_VertexList.Size(), -1);
+    for (int i = 0; i < src->m_VertexList.Size(); ++i) {
+        CBrepVertex* v = src->m_VertexList.GetAt(i);
+        if (v && v->m_ID < indexOf.size()) indexOf[v->m_ID] = static_cast<int>(i);
+    }
+    // Every corner must be one of the source's own vertices; check before
+    // creating anything.
+    for (int f = 0; f < src->m_FaceList.Size(); ++f) {
+        CBrepFace* face = src->m_FaceList.GetAt(f);
+        for (int l = 0; l < face->m_LoopList.Size(); ++l) {
+            CBrepHalfEdge* first = face->m_LoopList.GetAt(l)->m_FirstHalfEdge;
+            CBrepHalfEdge* h = first;
+            if (!h) continue;
+            do {
+                const bool known = h->m_Vertex && h->m_Vertex->m_ID < indexOf.size() &&
+                                   indexOf[h->m_Vertex->m_ID] >= 0;
+                GS_ASSERT(known);
+                if (!known) return;
+                h = h->m_Next;
+            } while (h && h != first);
+        }
+    }
+
+    const int vertexCount = src->m_VertexList.Size();
+    const int base = dst->m_VertexList.Size();
+    for (int i = 0; i < vertexCount; ++i) {
+        CBrepVertex* v = CreateVertex();
+        if (CBrepVertex* s = src->m_VertexList.GetAt(i)) v->m_Position = s->m_Position;
+        dst->m_VertexList.Add(v);
+    }
+    for (int f = 0; f < src->m_FaceList.Size(); ++f) {
+        CBrepFace* sourceFace = src->m_FaceList.GetAt(f);
+        CBrepFace* face = CreateFace();
+        dst->m_FaceList.Add(face);
+        face->m_Solid = dst;
+        for (int l = 0; l < sourceFace->m_LoopList.Size(); ++l) {
+            CBrepLoop* loop = CreateLoop();
+            face->m_LoopList.Add(loop);
+            loop->m_Face = face;
+            CBrepHalfEdge* first = sourceFace->m_LoopList.GetAt(l)->m_FirstHalfEdge;
+            CBrepHalfEdge* s = first;
+            if (!s) continue;
+            do {
+                CBrepHalfEdge* h = CreateHalfEdge();
+                CBrepVertex* v = dst->m_VertexList.GetAt(base + indexOf[s->m_Vertex->m_ID]);
+                h->m_Vertex = v;
+                v->m_HalfEdge = h;
+                h->m_Loop = loop;
+                CBrepHalfEdge* head = loop->m_FirstHalfEdge;
+                if (!head) {
+                    loop->m_FirstHalfEdge = h;
+                    h->m_Prev = h->m_Next = h;
+                } else {
+                    h->m_Prev = head->m_Prev;
+                    h->m_Next = head;
+                    head->m_Prev->m_Next = h;
+                    head->m_Prev = h;
+                }
+                s = s->m_Next;
+            } while (s && s != first);
+        }
+    }
+    LinkEdges(*this, dst, false);
+}
+
+CBrepEdge* CMANBrepElementManager::GetEdgeByVertices(uint32_t a, uint32_t b) {
+    CBrepVertex* va = FindVertex(a);
+    CBrepVertex* vb = FindVertex(b);
+    CBrepEdge* found = nullptr;
+    bool matched = false;
+    if (va && vb) {
+        CBrepHalfEdge* start = va->m_HalfEdge;
+        uint32_t target = b;
+        if (!start) {
+            start = vb->m_HalfEdge;
+            target = a;
+        }
+        // Neither vertex has a half-edge: there is nothing to turn around.
+        if (start) {
+            brep::RotateAroundVertex(start, [&](CBrepHalfEdge* h) {
+                if (h->m_Next->m_Vertex->m_ID != target) return false;
+                found = h->m_Edge;
+                matched = true;
+                return true;
+            });
+        }
+    }
+    if (!matched) std::cout << "V1 ID: " << a << "\n" << "V2 ID: " << b << std::endl;
+    return found;
+}
+
+CBrepEdge* CMANBrepElementManager::FindEdgeInFace(CBrepFace* face, uint32_t a, uint32_t b) {
+    GS_ASSERT(face != nullptr);
+    if (!face) return nullptr;
+    for (int l = 0; l < face->m_LoopList.Size(); ++l) {
+        CBrepHalfEdge* first = face->m_LoopList.GetAt(l)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = first;
+        if (!h) continue;
+        do {
+            const uint32_t from = h->m_Vertex->m_ID;
+            const uint32_t to = h->m_Next->m_Vertex->m_ID;
+            if ((from == a && to == b) || (from == b && to == a)) return h->m_Edge;
+            h = h->m_Next;
+        } while (h && h != first);
+    }
+    return nullptr;
+}
