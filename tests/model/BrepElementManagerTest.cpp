@@ -1,0 +1,227 @@
+// Element manager: numbering, lookup, deletion with null slots, Clear and
+// the selection.
+
+#include <functional>
+
+#include "ModelTestUtil.h"
+#include "model/MANBrepElementManager.h"
+#include "model/Texture.h"
+#include "support/BrepInvariants.h"
+#include "support/MeshFixtures.h"
+
+namespace {
+
+// One row per element type: how to create, look up and delete one.
+struct TypeCase {
+    const char* name;
+    uint32_t type;
+    const char* missing;
+    std::function<CBrepElement*(CMANBrepElementManager&)> create;
+    std::function<CBrepElement*(CMANBrepElementManager&, uint32_t)> get;
+    std::function<CBrepElement*(CMANBrepElementManager&, uint32_t)> find;
+    std::function<void(CMANBrepElementManager&, CBrepElement*)> remove;
+};
+
+std::vector<TypeCase> AllTypes() {
+    using M = CMANBrepElementManager;
+    return {
+        {"vertex", 0x00000000u, "The vertex doesnot exsit!", [](M& m) { return m.CreateVertex(); },
+         [](M& m, uint32_t id) { return m.GetVertex(id); }, [](M& m, uint32_t id) { return m.FindVertex(id); },
+         [](M& m, CBrepElement* e) { m.DeleteVertex(static_cast<CBrepVertex*>(e)); }},
+        {"half-edge", 0x20000000u, "The halfedge doesnot exsit!", [](M& m) { return m.CreateHalfEdge(); },
+         [](M& m, uint32_t id) { return m.GetHalfEdge(id); }, [](M& m, uint32_t id) { return m.FindHalfEdge(id); },
+         [](M& m, CBrepElement* e) { m.DeleteHalfEdge(static_cast<CBrepHalfEdge*>(e)); }},
+        {"edge", 0x80000000u, "The edge doesnot exsit!", [](M& m) { return m.CreateEdge(); },
+         [](M& m, uint32_t id) { return m.GetEdge(id); }, [](M& m, uint32_t id) { return m.FindEdge(id); },
+         [](M& m, CBrepElement* e) { m.DeleteEdge(static_cast<CBrepEdge*>(e)); }},
+        {"loop", 0xA0000000u, "The loop doesnot exsit!", [](M& m) { return m.CreateLoop(); },
+         [](M& m, uint32_t id) { return m.GetLoop(id); }, [](M& m, uint32_t id) { return m.FindLoop(id); },
+         [](M& m, CBrepElement* e) { m.DeleteLoop(static_cast<CBrepLoop*>(e)); }},
+        {"face", 0xC0000000u, "The face doesnot exsit!", [](M& m) { return m.CreateFace(); },
+         [](M& m, uint32_t id) { return m.GetFace(id); }, [](M& m, uint32_t id) { return m.FindFace(id); },
+         [](M& m, CBrepElement* e) { m.DeleteFace(static_cast<CBrepFace*>(e)); }},
+        {"solid", 0xE0000000u, "The solid does not exsit!", [](M& m) { return m.CreateSolid(); },
+         [](M& m, uint32_t id) { return m.GetSolid(id); }, [](M& m, uint32_t id) { return m.FindSolid(id); },
+         [](M& m, CBrepElement* e) { m.DeleteSolid(static_cast<CBrepSolid*>(e)); }},
+    };
+}
+
+}  // namespace
+
+TEST(ElementManager, NumbersEachTypeFromZeroAndNeverReusesSlotsUntilClear) {
+    for (const TypeCase& c : AllTypes()) {
+        SCOPED_TRACE(c.name);
+        CMANBrepElementManager m;
+        CBrepElement* first = c.create(m);
+        CBrepElement* second = c.create(m);
+        EXPECT_EQ(first->GetID(), c.type | 0u);
+        EXPECT_EQ(second->GetID(), c.type | 1u);
+        EXPECT_FALSE(first->IsSelected());
+        EXPECT_EQ(m.GetElementType(first->GetID()), c.type);
+        EXPECT_EQ(c.get(m, c.type | 1u), second);
+        EXPECT_EQ(m.GetElement(c.type | 1u), second);
+
+        c.remove(m, first);
+        EXPECT_EQ(c.create(m)->GetID(), c.type | 2u) << "a deleted slot is not reused";
+        EXPECT_EQ(c.get(m, c.type | 1u), second) << "other slots keep their elements";
+
+        m.Clear();
+        EXPECT_EQ(c.create(m)->GetID(), c.type | 0u) << "numbering restarts after Clear";
+    }
+}
+
+TEST(ElementManager, LookupOfDeletedElementShowsItsBoxAndGivesNull) {
+    for (const TypeCase& c : AllTypes()) {
+        SCOPED_TRACE(c.name);
+        CMANBrepElementManager m;
+        CBrepElement* e = c.create(m);
+        const uint32_t id = e->GetID();
+        c.remove(m, e);
+        BoxRecorder boxes;
+        EXPECT_EQ(c.get(m, id), nullptr);
+        EXPECT_EQ(m.GetElement(id), nullptr);
+        // The typed lookup shows its box; GetElement adds no second one.
+        EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{c.missing, c.missing}));
+    }
+}
+
+TEST(ElementManager, UnknownTypeShowsElementBox) {
+    CMANBrepElementManager m;
+    BoxRecorder boxes;
+    EXPECT_EQ(m.GetElement(0x40000000u), nullptr);
+    EXPECT_EQ(m.GetElementType(0x40000000u), 0xF0000000u);
+    EXPECT_EQ(m.GetElementType(0xF0000003u), 0xF0000000u);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The element doesnot exist!"});
+}
+
+TEST(ElementManager, OutOfRangeOrWrongTypeLookupAssertsAndGivesNullWithoutBox) {
+    CMANBrepElementManager m;
+    m.CreateVertex();
+    m.CreateFace();
+    BoxRecorder boxes;
+    AssertCounter asserts;
+    EXPECT_EQ(m.GetVertex(5), nullptr);
+    EXPECT_EQ(m.GetFace(0xC0000009u), nullptr);
+    EXPECT_EQ(m.GetFace(0x00000000u), nullptr) << "a vertex ID is no face ID";
+    EXPECT_EQ(asserts.Count(), 3);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST(ElementManager, SilentLookupNeverShowsBoxOrAsserts) {
+    for (const TypeCase& c : AllTypes()) {
+        SCOPED_TRACE(c.name);
+        CMANBrepElementManager m;
+        CBrepElement* kept = c.create(m);
+        CBrepElement* gone = c.create(m);
+        const uint32_t goneId = gone->GetID();
+        c.remove(m, gone);
+        BoxRecorder boxes;
+        AssertCounter asserts;
+        EXPECT_EQ(c.find(m, kept->GetID()), kept);
+        EXPECT_EQ(m.FindElement(kept->GetID()), kept);
+        EXPECT_EQ(c.find(m, goneId), nullptr);
+        EXPECT_EQ(c.find(m, c.type | 77u), nullptr);
+        EXPECT_EQ(m.FindElement(0x40000000u), nullptr);
+        EXPECT_EQ(c.find(m, c.type == 0xE0000000u ? 0xC0000000u : 0xE0000000u), nullptr);
+        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_EQ(asserts.Count(), 0);
+    }
+}
+
+TEST(ElementManager, ToggleSelectionKeepsFlagsAndListInStep) {
+    CMANBrepElementManager m;
+    CBrepVertex* v = m.CreateVertex();
+    CBrepFace* f = m.CreateFace();
+
+    m.ToggleSelection(f->GetID());
+    m.ToggleSelection(v->GetID());
+    EXPECT_TRUE(f->IsSelected());
+    EXPECT_TRUE(v->IsSelected());
+    ASSERT_EQ(m.GetSelectionList().Size(), 2);
+    EXPECT_EQ(m.GetSelectionList().GetAt(0), f->GetID()) << "kept in selection order";
+    EXPECT_EQ(m.GetSelectionList().GetAt(1), v->GetID());
+
+    m.ToggleSelection(f->GetID());
+    EXPECT_FALSE(f->IsSelected());
+    ASSERT_EQ(m.GetSelectionList().Size(), 1);
+    EXPECT_EQ(m.GetSelectionList().GetAt(0), v->GetID());
+
+    // Re-setting the current mode empties the selection as well.
+    EXPECT_EQ(m.GetSelectionMode(), kSelectSolid);
+    m.SetSelectionMode(kSelectSolid);
+    EXPECT_FALSE(v->IsSelected());
+    EXPECT_EQ(m.GetSelectionList().Size(), 0);
+    m.SetSelectionMode(kSelectEdge);
+    EXPECT_EQ(m.GetSelectionMode(), kSelectEdge);
+}
+
+TEST(ElementManager, ToggleSelectionIgnoresIdsWithoutElement) {
+    CMANBrepElementManager m;
+    CBrepEdge* e = m.CreateEdge();
+    const uint32_t id = e->GetID();
+    m.DeleteEdge(e);
+    BoxRecorder boxes;
+    AssertCounter asserts;
+    for (uint32_t stale : {id, 0x80000005u, 0x00000000u, 0x40000000u}) m.ToggleSelection(stale);
+    EXPECT_EQ(m.GetSelectionList().Size(), 0);
+    EXPECT_TRUE(boxes.Texts().empty());
+    EXPECT_EQ(asserts.Count(), 0);
+}
+
+TEST(ElementManager, DeletingOrClearingDropsIdsFromSelection) {
+    CMANBrepElementManager m;
+    CBrepVertex* a = m.CreateVertex();
+    CBrepVertex* b = m.CreateVertex();
+    CBrepFace* f = m.CreateFace();
+    m.ToggleSelection(a->GetID());
+    m.ToggleSelection(b->GetID());
+    m.ToggleSelection(f->GetID());
+    m.DeleteVertex(a);
+    ASSERT_EQ(m.GetSelectionList().Size(), 2);
+    EXPECT_EQ(m.GetSelectionList().GetAt(0), b->GetID());
+
+    m.SetSelectionMode(kSelectVertex);
+    m.ToggleSelection(b->GetID());
+    m.Clear();
+    EXPECT_EQ(m.GetSelectionList().Size(), 0);
+    EXPECT_EQ(m.GetSelectionMode(), kSelectVertex) << "Clear keeps the mode";
+
+    // A new element under the old ID is not selected by a stale entry.
+    CBrepVertex* fresh = m.CreateVertex();
+    EXPECT_FALSE(fresh->IsSelected());
+    BoxRecorder boxes;
+    m.SetSelectionMode(kSelectFace);
+    EXPECT_TRUE(boxes.Texts().empty());
+}
+
+TEST(ElementManager, ClearKeepsMaterialsAndRestartsNumbering) {
+    CMANBrepElementManager m;
+    testsupport::IndexedMesh mesh = testsupport::Tetrahedron();
+    CBrepSolid* s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false);
+    ASSERT_NE(s, nullptr);
+    CMaterial* mat = m.GetMaterialManager().CreateMaterial();
+    mat->SetName("kept");
+    m.Clear();
+    for (int n : {m.GetSolidList().Size(), m.GetFaceList().Size(), m.GetEdgeList().Size(),
+                  m.GetHalfEdgeList().Size(), m.GetLoopList().Size(), m.GetVertexList().Size()}) {
+        EXPECT_EQ(n, 0);
+    }
+    ASSERT_EQ(m.GetMaterialManager().GetMaterialList().Size(), 1);
+    EXPECT_EQ(m.GetMaterialManager().GetMaterialList().GetAt(0)->GetName(), "kept");
+    CBrepSolid* again = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false);
+    EXPECT_EQ(again->GetID(), 0xE0000000u);
+    EXPECT_EQ(again->m_VertexList.GetAt(0)->GetID(), 0u);
+    EXPECT_TRUE(testsupport::ManagerIsValid(m));
+}
+
+TEST(ElementManager, SecondSolidContinuesTheNumbering) {
+    CMANBrepElementManager m;
+    testsupport::IndexedMesh mesh = testsupport::Tetrahedron();
+    m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false);
+    CBrepSolid* second = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false);
+    EXPECT_EQ(second->GetID(), 0xE0000001u);
+    EXPECT_EQ(second->m_VertexList.GetAt(0)->GetID(), 4u);
+    EXPECT_EQ(second->m_FaceList.GetAt(0)->GetID(), 0xC0000004u);
+    EXPECT_EQ(second->m_EdgeList.GetAt(0)->GetID(), 0x80000006u);
+    EXPECT_TRUE(testsupport::ManagerIsValid(m, {true, true}));
+}

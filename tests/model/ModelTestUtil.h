@@ -1,0 +1,77 @@
+#pragma once
+// Helpers shared by the model tests: console capture, message-box and
+// assertion recording, and ring walks by vertex index.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/DSBrep.h"
+#include "platform/Debug.h"
+#include "platform/MessageBox.h"
+
+// Texts of the message boxes shown while the object lives.
+class BoxRecorder {
+public:
+    BoxRecorder() { platform::Headless().ClearHistory(); }
+    ~BoxRecorder() { platform::Headless().ClearHistory(); }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& box : platform::Headless().History()) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+// Failed debug assertions while the object lives.
+class AssertCounter {
+public:
+    AssertCounter() {
+        m_Previous = platform::SetAssertHandler([this](const char*, const char*, int) { ++m_Count; });
+    }
+    ~AssertCounter() { platform::SetAssertHandler(m_Previous); }
+    int Count() const { return m_Count; }
+
+private:
+    platform::AssertHandler m_Previous;
+    int m_Count = 0;
+};
+
+// Runs f with stdout captured and returns what it wrote.
+template <class F>
+std::string Captured(F&& f) {
+    ::testing::internal::CaptureStdout();
+    f();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+inline int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Index (in the solid's vertex list) of each corner of the face's outer
+// ring, from the loop's first half-edge.
+inline std::vector<int> RingIndices(CBrepSolid* solid, CBrepFace* face) {
+    std::vector<int> ring;
+    CBrepHalfEdge* first = face->m_LoopList.GetAt(0)->m_FirstHalfEdge;
+    CBrepHalfEdge* h = first;
+    do {
+        ring.push_back(solid->m_VertexList.Find(h->m_Vertex));
+        h = h->m_Next;
+    } while (h != first && ring.size() < 1000);
+    return ring;
+}
+
+// The half-edge of the face's outer ring running from vertex index a to b.
+inline CBrepHalfEdge* HalfEdgeOf(CBrepSolid* solid, CBrepFace* face, int a, int b) {
+    CBrepHalfEdge* first = face->m_LoopList.GetAt(0)->m_FirstHalfEdge;
+    CBrepHalfEdge* h = first;
+    do {
+        if (h->m_Vertex == solid->m_VertexList.GetAt(a) && h->m_Next->m_Vertex == solid->m_VertexList.GetAt(b))
+            return h;
+        h = h->m_Next;
+    } while (h != first);
+    return nullptr;
+}
