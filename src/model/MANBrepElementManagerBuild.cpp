@@ -16,13 +16,14 @@ namespace {
 
 // Open-addressing map from an unordered vertex-ID pair to the edge joining
 // them. Both directions of a pair must find the same edge, so the key is
-// (smaller ID, larger ID). Sized once for the half-edges to be paired, it
-// never rehashes.
+// (smaller ID, larger ID). Sized once for the half-edges to be paired (at
+// most one key each, so the load stays below 3/4 even when no half-edge
+// finds a mate, and near 3/8 on a closed mesh), it never rehashes.
 class EdgeMap {
 public:
     explicit EdgeMap(size_t halfEdges) {
         size_t capacity = 16;
-        while (capacity < halfEdges * 2) capacity <<= 1;
+        while (capacity * 3 < halfEdges * 4) capacity <<= 1;
         m_Keys.assign(capacity, kEmpty);
         m_Edges.assign(capacity, nullptr);
         m_Mask = capacity - 1;
