@@ -7,14 +7,11 @@
 
 #include "math/coord.h"
 #include "AssertRecorder.h"
+#include "DenseMatrixFixtures.h"
+
+using namespace dense_fixtures;
 
 namespace {
-
-CMatrix Make(int rows, int cols, std::vector<double> values) { return CMatrix(rows, cols, values.data()); }
-
-std::vector<double> ValuesOf(const CMatrix& M) {
-    return std::vector<double>(M.Values(), M.Values() + M.GetRows() * M.GetCols());
-}
 
 TEST(Matrix, ConstructionIsZeroFilledAndRowMajor) {
     CMatrix one;
