@@ -3,8 +3,14 @@
 #include <new>
 
 #include "interaction/IAAroundCommand.h"
+#include "interaction/IADrawSplatCommand.h"
+#include "interaction/IAGenerateSplatCommand.h"
+#include "interaction/IAMoveFaceCommand.h"
+#include "interaction/IAMoveSolidCommand.h"
+#include "interaction/IAMoveVertexCommand.h"
 #include "interaction/IAMoveViewCommand.h"
 #include "interaction/IAOrbitCommand.h"
+#include "interaction/IASelectCommand.h"
 #include "interaction/IAZoomCommand.h"
 #include "platform/Debug.h"
 #include "platform/MessageBox.h"
@@ -22,6 +28,10 @@ CIACommand* Make() {
     return new T;
 }
 
+void WireGenerateSplat(CIACommand* pCommand, const CommandInputs& inputs) {
+    static_cast<CIAGenerateSplatCommand*>(pCommand)->SetSceneManager(inputs.pSceneManager);
+}
+
 
 // The factory's table: every command ID of the program. Commands of this
 // library come with their class; the others are registered by their library.
@@ -33,9 +43,9 @@ Entry* Table() {
         {cmd::kAround, Make<CIAAroundCommand>, nullptr},
         {cmd::kSubLoop, nullptr, nullptr},
         {cmd::kSubAdaptive, nullptr, nullptr},
-        {cmd::kSelect, nullptr, nullptr},
-        {cmd::kDrawSplat, nullptr, nullptr},
-        {cmd::kGenerateSplat, nullptr, nullptr},
+        {cmd::kSelect, Make<CIASelectCommand>, nullptr},
+        {cmd::kDrawSplat, Make<CIADrawSplatCommand>, nullptr},
+        {cmd::kGenerateSplat, Make<CIAGenerateSplatCommand>, WireGenerateSplat},
         {cmd::kProjection, nullptr, nullptr},
         {cmd::kReconstruction, nullptr, nullptr},
         {cmd::kSmooth, nullptr, nullptr},
@@ -44,9 +54,9 @@ Entry* Table() {
         {cmd::kEnergyFunction, nullptr, nullptr},
         {cmd::kSimplify, nullptr, nullptr},
         {cmd::kRefineMesh, nullptr, nullptr},
-        {cmd::kMoveVertex, nullptr, nullptr},
-        {cmd::kMoveFace, nullptr, nullptr},
-        {cmd::kMoveSolid, nullptr, nullptr},
+        {cmd::kMoveVertex, Make<CIAMoveVertexCommand>, nullptr},
+        {cmd::kMoveFace, Make<CIAMoveFaceCommand>, nullptr},
+        {cmd::kMoveSolid, Make<CIAMoveSolidCommand>, nullptr},
         {cmd::kSetMaterial, nullptr, nullptr},
         {0, nullptr, nullptr},
     };

@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "interaction/IAAroundCommand.h"
+#include "interaction/IADrawSplatCommand.h"
+#include "interaction/IAGenerateSplatCommand.h"
+#include "interaction/IAMoveFaceCommand.h"
+#include "interaction/IAMoveSolidCommand.h"
+#include "interaction/IAMoveVertexCommand.h"
 #include "interaction/IAMoveViewCommand.h"
 #include "interaction/IAOrbitCommand.h"
+#include "interaction/IASelectCommand.h"
 #include "interaction/IAZoomCommand.h"
 #include "platform/Debug.h"
 #include "platform/HeadlessServices.h"
@@ -82,18 +88,25 @@ TEST_F(CommandManagerTest, OwnIdsGiveTheirClassesKeptInTheHistory) {
     struct Case {
         int nID;
         bool (*isClass)(CIACommand*);
+        bool bKept;
     };
     const Case cases[] = {
-        {0x1000001, IsA<CIAMoveViewCommand>},
-        {0x1000002, IsA<CIAZoomCommand>},
-        {0x1000003, IsA<CIAOrbitCommand>},
-        {0x1000004, IsA<CIAAroundCommand>},
+        {0x1000001, IsA<CIAMoveViewCommand>, true},
+        {0x1000002, IsA<CIAZoomCommand>, true},
+        {0x1000003, IsA<CIAOrbitCommand>, true},
+        {0x1000004, IsA<CIAAroundCommand>, true},
+        {0x5000001, IsA<CIASelectCommand>, false},
+        {0x5000002, IsA<CIADrawSplatCommand>, true},
+        {0x5000003, IsA<CIAGenerateSplatCommand>, true},
+        {0x7000001, IsA<CIAMoveVertexCommand>, true},
+        {0x7000002, IsA<CIAMoveFaceCommand>, true},
+        {0x7000004, IsA<CIAMoveSolidCommand>, true},
     };
     for (const Case& c : cases) {
         CIACommand* p = m_Manager.CreateCommand(c.nID);
         ASSERT_NE(p, nullptr) << std::hex << c.nID;
         EXPECT_TRUE(c.isClass(p)) << std::hex << c.nID;
-        EXPECT_TRUE(p->IsUndoable()) << std::hex << c.nID;
+        EXPECT_EQ(p->IsUndoable(), c.bKept) << std::hex << c.nID;
         m_Manager.DeleteCommand(p);
     }
     EXPECT_TRUE(BoxTexts().empty());
@@ -165,6 +178,8 @@ TEST_F(CommandManagerTest, HistoryKeepsFlaggedCommandsInOrderAndDeletesThemOnce)
         manager.AddCommand(a);
         manager.AddCommand(b);
         manager.AddCommand(&notKept);  // stays with the caller
+        CIASelectCommand select;
+        manager.AddCommand(&select);
         manager.AddCommand(c);
         manager.AddCommand(nullptr);
         EXPECT_EQ(manager.GetCount(), 3);

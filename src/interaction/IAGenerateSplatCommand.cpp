@@ -1,0 +1,206 @@
+#include "interaction/IAGenerateSplatCommand.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "math/kzException.h"
+#include "math/kzVec4d.h"
+#include "model/MANSceneManager.h"
+#include "model/Splat.h"
+#include "platform/DataPath.h"
+#include "platform/ImageIO.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+const char kParamFile[] = "data\\man\\param.dat";
+const char kUnitizeFile[] = "data\\man\\unitize.dat";
+const char kImageFolder[] = "data\\man\\";
+
+struct FileCloser {
+    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr OpenText(const char* pName) {
+    return FilePtr(std::fopen(platform::ResolveDataPath(pName).c_str(), "r"));
+}
+
+unsigned char* AllocateImageBuffer(unsigned int nBytes) {
+    return static_cast<unsigned char*>(std::malloc(nBytes));
+}
+
+struct BufferFree {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+
+void Refuse(const std::string& text) {
+    std::cout << text << std::endl;
+    platform::AppMessageBox(text);
+}
+
+bool IsFinite(const kzVec3d& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+}  // namespace
+
+CIAGenerateSplatCommand::CIAGenerateSplatCommand()
+    : m_nImageCount(0),
+      m_nImageWidth(0),
+      m_nImageHeight(0),
+      m_nHalfWidth(0),
+      m_nHalfHeight(0),
+      m_fCenterX(0),
+      m_fCenterY(0),
+      m_fCenterZ(0),
+      m_fScale(1),
+      m_pSceneManager(nullptr) {}
+
+CIAGenerateSplatCommand::~CIAGenerateSplatCommand() = default;
+
+void CIAGenerateSplatCommand::Execute() {
+    if (ReadParameters()) ProcessImages();
+}
+
+bool CIAGenerateSplatCommand::ReadParameters() {
+    m_nImageCount = 0;
+    m_CameraMatrices.RemoveAll();
+    return ReadCameraFile(kParamFile) && ReadUnitizeFile(kUnitizeFile);
+}
+
+bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
+    FilePtr file = OpenText(path.c_str());
+    if (!file) {
+        Refuse("Cannot open " + path + "!");
+        return false;
+    }
+    int nCount = 0;
+    if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 ||
+        std::fscanf(file.get(), "%d %d", &m_nImageWidth, &m_nImageHeight) != 2 ||
+        m_nImageWidth <= 0 || m_nImageHeight <= 0) {
+        Refuse("Bad view count or image size in " + path + "!");
+        return false;
+    }
+    for (int i = 0; i < nCount; ++i) {
+        kzMatrix44d matrix;
+        float values[16];
+        for (float& value : values) {
+            if (std::fscanf(file.get(), "%f", &value) != 1) {
+                Refuse("Missing view matrix " + std::to_string(i + 1) + " in " + path + "!");
+                m_CameraMatrices.RemoveAll();
+                return false;
+            }
+        }
+        // Element (3, 3) is always 1 and is not taken from the file.
+        for (int k = 0; k < 15; ++k) matrix(k % 4, k / 4) = static_cast<double>(values[k]);
+        m_CameraMatrices.Add(matrix);
+    }
+    m_nImageCount = nCount;
+    return true;
+}
+
+bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
+    FilePtr file = OpenText(path.c_str());
+    if (!file) {
+        Refuse("Cannot open " + path + "!");
+        m_nImageCount = 0;
+        return false;
+    }
+    if (std::fscanf(file.get(), "%f %f %f %f", &m_fCenterX, &m_fCenterY, &m_fCenterZ,
+                    &m_fScale) != 4 ||
+        std::fscanf(file.get(), "%d %d", &m_nHalfWidth, &m_nHalfHeight) != 2 ||
+        m_nHalfWidth <= 0 || m_nHalfHeight <= 0) {
+        Refuse("Bad centre, scale or view window in " + path + "!");
+        m_nImageCount = 0;
+        return false;
+    }
+    return true;
+}
+
+void CIAGenerateSplatCommand::ProcessImages() {
+    for (int i = 1; i <= m_nImageCount; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "%s%i%s", kImageFolder, i, ".bmp");
+        const std::string path = platform::ResolveDataPath(name);
+        int nWidth = 0;
+        int nHeight = 0;
+        unsigned char nComponents = 0;
+        std::unique_ptr<unsigned char, BufferFree> pixels(platform::ImageReader(
+            path.c_str(), &nWidth, &nHeight, nullptr, &nComponents, nullptr, AllocateImageBuffer));
+        if (!pixels) {
+            std::cout << "Cannot read image " << name << ", no splat from it." << std::endl;
+            continue;
+        }
+        if (nWidth != m_nImageWidth || nHeight != m_nImageHeight || nComponents != 3) {
+            std::cout << "Image " << name << " is " << nWidth << " x " << nHeight
+                      << ", not " << m_nImageWidth << " x " << m_nImageHeight
+                      << ", no splat from it." << std::endl;
+            continue;
+        }
+        if (!AddSplatFromImage(i, pixels.get())) {
+            std::cout << "View matrix " << i << " cannot be inverted, no splat from image "
+                      << name << "." << std::endl;
+        }
+    }
+}
+
+bool CIAGenerateSplatCommand::AddSplatFromImage(int nImage, const unsigned char* pPixels) {
+    const size_t nWidth = static_cast<size_t>(m_nImageWidth);
+    const size_t nHeight = static_cast<size_t>(m_nImageHeight);
+    bool bFound = false;
+    size_t firstC = 0, firstR = 0, lastC = 0, lastR = 0;
+    for (size_t r = 0; r < nHeight; ++r) {
+        for (size_t c = 0; c < nWidth; ++c) {
+            const unsigned char* pPixel = pPixels + (r * nWidth + c) * 3;
+            if (pPixel[1] == 0 || pPixel[0] != 0) continue;
+            if (!bFound) {
+                firstC = c;
+                firstR = r;
+                bFound = true;
+            }
+            lastC = c;
+            lastR = r;
+        }
+    }
+    if (!bFound) return true;
+    if (nImage < 1 || nImage > m_CameraMatrices.Size()) return false;
+
+    // Pixel to view coordinates, in single precision: the image spans x from
+    // -a to a and y from -b to b, row 0 at y = -b.
+    const float sx = static_cast<float>(m_nImageWidth) / static_cast<float>(2 * m_nHalfWidth);
+    const float sy = static_cast<float>(m_nImageHeight) / static_cast<float>(2 * m_nHalfHeight);
+    auto viewX = [&](size_t c) {
+        return static_cast<float>(c) / sx - static_cast<float>(m_nHalfWidth);
+    };
+    auto viewY = [&](size_t r) {
+        return static_cast<float>(r) / sy - static_cast<float>(m_nHalfHeight);
+    };
+    const double dDepth = static_cast<double>(0.2f);
+    const kzVec4d corners[4] = {
+        kzVec4d(viewX(firstC), viewY(firstR), dDepth, 1.0),
+        kzVec4d(viewX(lastC), viewY(lastR), dDepth, 1.0),
+        kzVec4d(viewX(lastC), viewY(lastR), -dDepth, 1.0),
+        kzVec4d(viewX(firstC), viewY(firstR), -dDepth, 1.0),
+    };
+
+    CSplat splat;
+    try {
+        kzMatrix44d inverse = m_CameraMatrices.GetAt(nImage - 1);
+        inverse.Invert();
+        for (int k = 0; k < 4; ++k) {
+            const kzVec4d p = kzMatrix44d::TransformPoint(inverse, corners[k]);
+            kzVec3d& corner = splat.m_Corners[k];
+            corner.Set(m_fScale * (p.x - m_fCenterX), m_fScale * (p.y - m_fCenterY),
+                       m_fScale * (p.z - m_fCenterZ));
+            if (!IsFinite(corner)) return false;
+        }
+    } catch (const IException&) {
+        return false;  // singular matrix, or a corner mapped to w = 0
+    }
+    if (m_pSceneManager != nullptr) m_pSceneManager->GetSplatList().Add(splat);
+    return true;
+}

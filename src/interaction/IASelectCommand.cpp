@@ -1,0 +1,216 @@
+#include "interaction/IASelectCommand.h"
+
+#include <cmath>
+
+#include "interaction/Camera.h"
+#include "interaction/IAScreenPoint.h"
+#include "model/DSBrep.h"
+#include "model/MANSceneManager.h"
+
+namespace {
+
+constexpr double kPi = 3.1415926535;
+constexpr unsigned int kGroupType = 0xC0000000u;
+
+// Calls f(h) for every half-edge of the loop's ring, from its first one.
+template <class F>
+void ForEachHalfEdge(CBrepLoop* pLoop, F f) {
+    CBrepHalfEdge* pFirst = pLoop->GetFirstHalfEdge();
+    CBrepHalfEdge* pHalfEdge = pFirst;
+    while (pHalfEdge != nullptr) {
+        f(pHalfEdge);
+        pHalfEdge = pHalfEdge->GetNext();
+        if (pHalfEdge == pFirst) break;
+    }
+}
+
+// Distance from p to the line through origin with direction dir.
+double DistanceToRay(const kzVec3d& p, const kzVec3d& origin, const kzVec3d& dir) {
+    const double s = (p - origin).Dot(dir) / dir.Dot(dir);
+    return (origin + dir * s - p).Length();
+}
+
+bool IsZeroLength(const kzVec3d& v) { return !(v.Length() > kzVec3d_zero); }
+
+}  // namespace
+
+CIASelectCommand::CIASelectCommand()
+    : m_nPickType(kPickSolid),
+      m_nPickedID(0),
+      m_pCamera(nullptr),
+      m_pSceneManager(nullptr),
+      m_nScreenX(0),
+      m_nScreenY(0),
+      m_pPickedFace(nullptr),
+      m_bHit(false),
+      m_dBestDepth(0.0) {
+    m_bUndoable = false;
+}
+
+CIASelectCommand::~CIASelectCommand() = default;
+
+kzVec3d CIASelectCommand::ScreenToNearPlane(int x, int y) const {
+    return ::ScreenToNearPlane(*m_pCamera, x, y);
+}
+
+void CIASelectCommand::ResetPick() {
+    m_bHit = false;
+    m_nPickedID = 0;
+    m_pPickedFace = nullptr;
+}
+
+void CIASelectCommand::Execute() {
+    m_NearPoint = ScreenToNearPlane(m_nScreenX, m_nScreenY);
+    m_RayOrigin = m_pCamera->GetEye();
+    ResetPick();
+    // One best depth for the whole walk: a nearer solid must win over a
+    // farther one, whatever their order in the scene.
+    m_dBestDepth = m_pCamera->GetFar();
+    if (m_pSceneManager != nullptr) PickInNode(m_pSceneManager->GetRoot());
+    switch (m_nPickType) {
+        case kPickEdge: SelectEdge(); break;
+        case kPickFace: SelectFace(); break;
+        case kPickVertex: SelectVertex(); break;
+        default: SelectSolid(); break;
+    }
+}
+
+void CIASelectCommand::PickInNode(CSceneGroup* pGroup) {
+    if (pGroup == nullptr || !pGroup->IsVisible()) return;
+    CDSList<CSceneNode*>& children = pGroup->GetChildren();
+    for (int i = 0; i < children.Size(); ++i) {
+        CSceneNode* pNode = children.GetAt(i);
+        if (pNode == nullptr) continue;
+        if ((pNode->GetID() & 0xF0000000u) == kGroupType) {
+            PickInNode(static_cast<CSceneGroup*>(pNode));
+        } else {
+            PickInLeaf(static_cast<CSceneLeaf*>(pNode));
+        }
+    }
+}
+
+void CIASelectCommand::PickInLeaf(CSceneLeaf* pLeaf) {
+    if (!pLeaf->IsVisible()) return;
+    CBrepSolid* pSolid = pLeaf->GetSolid();
+    if (pSolid != nullptr && pSolid->IsVisible()) PickFace(pSolid);
+}
+
+// Winding test: the signed angles that the face's corners subtend about the
+// ray add up to 2 pi when the ray passes through a face whose ring runs
+// counter-clockwise as seen from the eye.
+bool CIASelectCommand::IsFaceUnderRay(CBrepFace* pFace, const kzVec3d& dir) const {
+    const kzVec3d& eye = m_RayOrigin;
+    double dSum = 0.0;
+    bool bThroughCorner = false;
+    CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+    for (int i = 0; i < loops.Size() && !bThroughCorner; ++i) {
+        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
+            if (bThroughCorner) return;
+            const kzVec3d p1 = pHalfEdge->GetVertex()->GetPosition();
+            const kzVec3d p2 = pHalfEdge->GetNext()->GetVertex()->GetPosition();
+            kzVec3d a = (p1 - eye).Cross(dir);
+            kzVec3d b = (p2 - eye).Cross(dir);
+            if (IsZeroLength(a) || IsZeroLength(b)) {
+                bThroughCorner = true;
+                return;
+            }
+            a.Normalize();
+            b.Normalize();
+            const double c = a.Dot(b);
+            double dAngle = c > 1 ? 0.0 : (c < -1 ? std::acos(-1.0) : std::acos(c));
+            if (a.Cross(b).Dot(dir) > 0) dAngle = -dAngle;
+            dSum = dSum + dAngle;
+        });
+        if (bThroughCorner) break;
+        const double dError = dSum - 2 * kPi;
+        if (dError * dError < 1e-6) return true;
+    }
+    // A ray through a corner touches the face: it counts when the face is
+    // turned towards the eye.
+    if (bThroughCorner) return pFace->ComputeNormal().Dot(dir) < 0;
+    return false;
+}
+
+void CIASelectCommand::PickFace(CBrepSolid* pSolid) {
+    const kzVec3d dir = m_NearPoint - m_RayOrigin;
+    kzVec3d camDir = m_pCamera->GetCenter() - m_pCamera->GetEye();
+    camDir.Normalize();
+    const double dNear = m_pCamera->GetNear();
+    CDSList<CBrepFace*>& faces = pSolid->GetFaceList();
+    for (int i = 0; i < faces.Size(); ++i) {
+        CBrepFace* pFace = faces.GetAt(i);
+        if (!IsFaceUnderRay(pFace, dir)) continue;
+        const kzVec3d normal = pFace->ComputeNormal();
+        const kzVec3d centroid = pFace->ComputeCentroid();
+        const double t = (centroid - m_RayOrigin).Dot(normal) / dir.Dot(normal);
+        const double dDepth = dir.Dot(camDir) * t;
+        // Only what lies in front of the near plane can be seen, and so picked.
+        if (dDepth >= dNear && dDepth < m_dBestDepth) {
+            m_pPickedFace = pFace;
+            m_bHit = true;
+            m_dBestDepth = dDepth;
+        }
+    }
+}
+
+void CIASelectCommand::SelectFace() {
+    m_nPickedID = m_bHit ? m_pPickedFace->GetID() : 0;
+}
+
+void CIASelectCommand::SelectSolid() {
+    m_nPickedID = m_bHit ? m_pPickedFace->GetSolid()->GetID() : 0;
+}
+
+void CIASelectCommand::SelectVertex() {
+    m_nPickedID = 0;
+    if (!m_bHit) return;
+    const kzVec3d& eye = m_RayOrigin;
+    const kzVec3d dir = ScreenToNearPlane(m_nScreenX, m_nScreenY) - eye;
+    double dBest = 100000.0;
+    CDSList<CBrepLoop*>& loops = m_pPickedFace->GetLoopList();
+    for (int i = 0; i < loops.Size(); ++i) {
+        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
+            CBrepVertex* pVertex = pHalfEdge->GetVertex();
+            const double d = DistanceToRay(pVertex->GetPosition(), eye, dir);
+            if (d < dBest) {
+                dBest = d;
+                m_nPickedID = pVertex->GetID();
+            }
+        });
+    }
+}
+
+void CIASelectCommand::SelectEdge() {
+    m_nPickedID = 0;
+    if (!m_bHit) return;
+    const kzVec3d& eye = m_RayOrigin;
+    const kzVec3d dir = ScreenToNearPlane(m_nScreenX, m_nScreenY) - eye;
+    double dBest = 100000.0;
+    CDSList<CBrepLoop*>& loops = m_pPickedFace->GetLoopList();
+    for (int i = 0; i < loops.Size(); ++i) {
+        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
+            const kzVec3d a = pHalfEdge->GetVertex()->GetPosition();
+            const kzVec3d b = pHalfEdge->GetNext()->GetVertex()->GetPosition();
+            const kzVec3d u = b - a;
+            const double da = dir.Dot(dir);
+            const double db = u.Dot(u);
+            const double dc = dir.Dot(u);
+            const double dd = dir.Dot(eye - a);
+            const double de = u.Dot(eye - a);
+            const double s = (dc * dd - da * de) / (dc * dc - da * db);
+            const double t = (db * dd - dc * de) / (dc * dc - da * db);
+            double dist;
+            if (s < 0 || std::isnan(s)) {
+                dist = DistanceToRay(a, eye, dir);
+            } else if (s <= 1) {
+                dist = ((eye + dir * t) - (a + u * s)).Length();
+            } else {
+                dist = DistanceToRay(b, eye, dir);
+            }
+            if (dist < dBest && pHalfEdge->GetEdge() != nullptr) {
+                dBest = dist;
+                m_nPickedID = pHalfEdge->GetEdge()->GetID();
+            }
+        });
+    }
+}

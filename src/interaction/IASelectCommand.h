@@ -1,0 +1,72 @@
+#pragma once
+// Finds the model element under a screen point: a ray from the eye through
+// the cursor's point on the near plane picks the nearest front-facing face of
+// the visible solids; from it the command derives the face, its solid, its
+// vertex nearest to the ray or its edge nearest to the ray. It only reports
+// the element's ID; it selects nothing and draws nothing, and it is never kept
+// in the history.
+
+#include "interaction/IACommand.h"
+#include "math/kzVec3d.h"
+
+class CCamera;
+class CMANSceneManager;
+class CSceneGroup;
+class CSceneLeaf;
+class CBrepFace;
+class CBrepSolid;
+
+class CIASelectCommand : public CIACommand {
+public:
+    // Pick types: the element type codes of the element IDs.
+    static constexpr unsigned int kPickVertex = 0x00000000u;
+    static constexpr unsigned int kPickEdge = 0x80000000u;
+    static constexpr unsigned int kPickFace = 0xC0000000u;
+    static constexpr unsigned int kPickSolid = 0xE0000000u;
+
+    CIASelectCommand();
+    ~CIASelectCommand() override;
+
+    void SetCamera(CCamera* pCamera) { m_pCamera = pCamera; }
+    void SetSceneManager(CMANSceneManager* pSceneManager) { m_pSceneManager = pSceneManager; }
+    void SetScreenPoint(int x, int y) {
+        m_nScreenX = x;
+        m_nScreenY = y;
+    }
+    // 0 vertex, 0x80000000 edge, 0xC0000000 face, any other value the solid.
+    void SetPickType(unsigned int nType) { m_nPickType = nType; }
+
+    void Execute() override;
+
+    bool IsHit() const { return m_bHit; }
+    // The ID found; 0 when nothing was hit (0 is also vertex 0: test IsHit).
+    unsigned int GetPickedID() const { return m_nPickedID; }
+    CBrepFace* GetPickedFace() const { return m_pPickedFace; }
+    // Forgets the last result, as after a pick that hit nothing.
+    void ResetPick();
+
+    kzVec3d ScreenToNearPlane(int x, int y) const;
+
+private:
+    void PickInNode(CSceneGroup* pGroup);
+    void PickInLeaf(CSceneLeaf* pLeaf);
+    void PickFace(CBrepSolid* pSolid);
+    bool IsFaceUnderRay(CBrepFace* pFace, const kzVec3d& dir) const;
+    void SelectFace();
+    void SelectSolid();
+    void SelectVertex();
+    void SelectEdge();
+
+    unsigned int m_nPickType;
+    unsigned int m_nPickedID;
+    CCamera* m_pCamera;
+    CMANSceneManager* m_pSceneManager;
+    int m_nScreenX;
+    int m_nScreenY;
+    kzVec3d m_RayOrigin;
+    kzVec3d m_NearPoint;
+    CBrepFace* m_pPickedFace;
+    bool m_bHit;
+    // Depth of the nearest face so far, over the whole walk of one pick.
+    double m_dBestDepth;
+};
