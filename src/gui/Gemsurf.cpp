@@ -1,0 +1,226 @@
+#include "gui/Gemsurf.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "gui/AboutDlg.h"
+#include "gui/GemsurfDoc.h"
+#include "gui/GemsurfView.h"
+#include "gui/MainFrm.h"
+#include "gui/Resource.h"
+#include "gui/SubdivisionDialog.h"
+#include "platform/Console.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/qt/QtServices.h"
+
+using namespace res;
+
+namespace {
+
+CGemsurfApp*& TheApp()
+{
+    static CGemsurfApp* app = nullptr;
+    return app;
+}
+
+}  // namespace
+
+CGemsurfApp::CGemsurfApp()
+{
+    // The console is the terminal the program was started from.
+    platform::SetUpConsole();
+    TheApp() = this;
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    for (int i = 0; i < kRecentFileCount; ++i)
+        OnCommand(ID_FILE_MRU_FILE1 + i, [this, i] { OnOpenRecentFile(i); });
+    // The placeholder entry of an empty list stays disabled.
+    OnUpdate(ID_FILE_MRU_FILE1, [this](CCmdUI& ui) { ui.Enable(!m_RecentFiles.empty()); });
+}
+
+CGemsurfApp::~CGemsurfApp()
+{
+    ExitInstance();
+    if (TheApp() == this)
+        TheApp() = nullptr;
+}
+
+CGemsurfApp* CGemsurfApp::Instance() { return TheApp(); }
+
+CGemsurfView* CGemsurfApp::GetView() const { return m_pMainFrame ? m_pMainFrame->GetActiveView() : nullptr; }
+
+bool CGemsurfApp::InitInstance(const QStringList& args)
+{
+    // Qt sets the numeric locale from the environment when it starts.
+    platform::UseCNumericLocale();
+    platform::SetApplicationTitle("Gemsurf");
+    QGuiApplication::setApplicationDisplayName(QString());
+    m_pSettings = std::make_unique<QSettings>(QString::fromLatin1(kRegistryKey), QStringLiteral("Gemsurf"));
+    LoadStdProfileSettings();
+
+    platform::InstallQtServices();
+    RegisterSubdivisionDialog();
+
+    m_pDocument = std::make_unique<CGemsurfDoc>();
+    m_pMainFrame = std::make_unique<CMainFrame>();
+    m_pMainFrame->setWindowIcon(GemsurfIcon());
+    platform::QtProviders().dialogs.SetParent(m_pMainFrame.get());
+    if (m_pMainFrame->OnCreate() != 0)
+        return false;
+    auto* view = new CGemsurfView(m_pDocument.get(), m_pMainFrame.get());
+    m_pMainFrame->setCentralWidget(view);
+    m_pMainFrame->SetView(view);
+    m_pDocument->SetView(view);
+    m_pMainFrame->SetRouteTargets({view, m_pDocument.get()}, this);
+    m_pDocument->SetTitleListener([this](const QString& title) {
+        m_pMainFrame->setWindowTitle(title + QStringLiteral(" - Gemsurf"));
+    });
+    m_pDocument->SetPathListener([this](const QString& path) { AddToRecentFileList(path); });
+    m_pMainFrame->setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - Gemsurf"));
+    m_pMainFrame->SetRecentFiles(m_RecentFiles);
+    if (view->OnCreate() != 0)
+        return false;
+    platform::SetMenuCommandSink([this](int id) {
+        if (m_pMainFrame)
+            m_pMainFrame->RouteCommand(id);
+    });
+
+    // The shell command: a new document, or the file named on the line.
+    bool ok = true;
+    if (args.isEmpty()) {
+        ok = m_pDocument->OnNewDocument();
+    } else {
+        ok = m_pDocument->OnOpenDocument(args.first());
+        if (ok)
+            m_pDocument->SetPathName(args.first());
+    }
+    if (!ok)
+        return false;
+
+    // Maximised: without a window manager the request is not honoured, so
+    // the window also takes the screen's available area itself.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_pMainFrame->setGeometry(screen->availableGeometry());
+    m_pMainFrame->showMaximized();
+    InitialUpdateFrame();
+    m_pMainFrame->UpdateCommandUI();
+    return true;
+}
+
+void CGemsurfApp::ExitInstance()
+{
+    platform::SetMenuCommandSink({});
+    if (m_pMainFrame) {
+        if (CGemsurfView* view = m_pMainFrame->GetActiveView())
+            view->OnDestroy();
+        m_pMainFrame->SetRouteTargets({}, nullptr);
+        m_pMainFrame->hide();
+    }
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+    platform::RemoveQtServices();
+    m_pSettings.reset();
+}
+
+void CGemsurfApp::InitialUpdateFrame()
+{
+    if (CGemsurfView* view = GetView())
+        view->OnInitialUpdate();
+}
+
+void CGemsurfApp::OnAppAbout()
+{
+    CAboutDlg about(m_pMainFrame.get());
+    m_bAboutOpen = true;
+    about.exec();
+    m_bAboutOpen = false;
+}
+
+void CGemsurfApp::OnFileNew()
+{
+    if (!m_pDocument->OnNewDocument())
+        return;
+    InitialUpdateFrame();
+}
+
+void CGemsurfApp::OnFileOpen()
+{
+    // The template has no filter: every file is offered.
+    auto chosen = platform::OpenFileDialog("", "", "打开", platform::kOfnHideReadOnly);
+    if (!chosen)
+        return;
+    OpenDocumentFile(platform::ToQString(*chosen));
+}
+
+bool CGemsurfApp::OpenDocumentFile(const QString& path)
+{
+    if (!m_pDocument->OnOpenDocument(path))
+        return false;
+    m_pDocument->SetPathName(path);
+    InitialUpdateFrame();
+    return true;
+}
+
+void CGemsurfApp::OnOpenRecentFile(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_RecentFiles.size()))
+        return;
+    QString path = m_RecentFiles[static_cast<std::size_t>(index)];
+    if (!OpenDocumentFile(path)) {
+        // A recent file that cannot be opened leaves the list.
+        m_RecentFiles.erase(m_RecentFiles.begin() + index);
+        SaveRecentFileList();
+        if (m_pMainFrame)
+            m_pMainFrame->SetRecentFiles(m_RecentFiles);
+    }
+}
+
+void CGemsurfApp::OnAppExit()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->close();
+}
+
+void CGemsurfApp::LoadStdProfileSettings()
+{
+    m_RecentFiles.clear();
+    m_pSettings->beginGroup(QString::fromLatin1(kRecentSection));
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        QString path = m_pSettings->value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty())
+            m_RecentFiles.push_back(path);
+    }
+    m_pSettings->endGroup();
+}
+
+void CGemsurfApp::SaveRecentFileList()
+{
+    if (!m_pSettings)
+        return;
+    m_pSettings->beginGroup(QString::fromLatin1(kRecentSection));
+    m_pSettings->remove(QString());
+    for (std::size_t i = 0; i < m_RecentFiles.size(); ++i)
+        m_pSettings->setValue(QStringLiteral("File%1").arg(i + 1), m_RecentFiles[i]);
+    m_pSettings->endGroup();
+    m_pSettings->sync();
+}
+
+void CGemsurfApp::AddToRecentFileList(const QString& path)
+{
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    auto same = std::find(m_RecentFiles.begin(), m_RecentFiles.end(), absolute);
+    if (same != m_RecentFiles.end())
+        m_RecentFiles.erase(same);
+    m_RecentFiles.insert(m_RecentFiles.begin(), absolute);
+    if (m_RecentFiles.size() > static_cast<std::size_t>(kRecentFileCount))
+        m_RecentFiles.resize(kRecentFileCount);
+    SaveRecentFileList();
+    if (m_pMainFrame)
+        m_pMainFrame->SetRecentFiles(m_RecentFiles);
+}

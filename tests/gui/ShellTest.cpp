@@ -1,0 +1,279 @@
+// The application shell: start-up, the menus and bars, command routing,
+// the About box and the framework's File commands.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+
+#include "GuiFixture.h"
+#include "gui/Resource.h"
+#include "interaction/SubdivisionDLG.h"
+#include "gui/SubdivisionDialog.h"
+#include "platform/qt/QtServices.h"
+
+using namespace guitest;
+using namespace res;
+
+namespace {
+
+QStringList MenuTitles(QMenu* menu)
+{
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    return titles;
+}
+
+QMenu* SubMenu(QMenu* menu, const QString& title)
+{
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+using Shell = GuiApp;
+
+TEST_F(Shell, StartsMaximisedWithBarsOnOneRowAndSevenPanes)
+{
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("无标题 - Gemsurf"));
+    EXPECT_EQ(Frame()->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+
+    QToolBar* main = Frame()->MainToolBar();
+    QToolBar* select = Frame()->SelectBar();
+    EXPECT_EQ(Frame()->toolBarArea(main), Qt::TopToolBarArea);
+    EXPECT_EQ(Frame()->toolBarArea(select), Qt::TopToolBarArea);
+    EXPECT_EQ(main->geometry().top(), select->geometry().top()) << "one row";
+    EXPECT_GE(select->geometry().left(), main->geometry().right()) << "selection bar right of the main bar";
+
+    QStringList panes;
+    for (int pane = 0; pane < 7; ++pane)
+        panes << Frame()->PaneLabel(pane)->text();
+    EXPECT_EQ(panes[0], QStringLiteral("就绪"));
+    EXPECT_TRUE(panes[1].startsWith(QStringLiteral("顶点数")));
+    EXPECT_TRUE(panes[2].startsWith(QStringLiteral("面片数")));
+    EXPECT_TRUE(panes[3].startsWith(QStringLiteral("相机坐标")));
+    // The lock-key panes follow the camera pane, right to left in order.
+    for (int pane = 1; pane < 6; ++pane)
+        EXPECT_LT(Frame()->PaneLabel(pane)->geometry().left(), Frame()->PaneLabel(pane + 1)->geometry().left());
+    EXPECT_TRUE(Frame()->PaneLabel(3)->isEnabled());
+}
+
+TEST_F(Shell, MenusReadAsTheProgramNamesThem)
+{
+    QStringList titles;
+    for (QAction* action : Frame()->menuBar()->actions())
+        titles << action->text();
+    EXPECT_EQ(titles, (QStringList{"文件(&F)", "编辑(&E)", "查看(&V)", "功能", "辅助", "帮助(&H)"}));
+
+    EXPECT_EQ(MenuTitles(Frame()->MainMenu(0)),
+              (QStringList{"新建(&N)", "打开(&O)...", "保存(&S)", "另存为(&A)...", "-", "最近文件", "导入", "导出", "-",
+                           "退出(&X)"}));
+    EXPECT_EQ(MenuTitles(SubMenu(Frame()->MainMenu(0), "导入")), QStringList{"导入 ( .Obj )"});
+    EXPECT_EQ(MenuTitles(SubMenu(Frame()->MainMenu(0), "导出")), QStringList{"导出为 (*.obj)"});
+    EXPECT_EQ(MenuTitles(Frame()->MainMenu(1)),
+              (QStringList{"撤消(&U)", "-", "剪切(&T)", "复制(&C)", "粘贴(&P)"}));
+    QMenu* functions = Frame()->MainMenu(3);
+    EXPECT_EQ(MenuTitles(functions), (QStringList{"模型重建", "简化模型", "细分模型"}));
+    QMenu* rebuild = SubMenu(functions, "模型重建");
+    EXPECT_EQ(MenuTitles(rebuild), (QStringList{"投影采样", "构造初始网格", "细化 && 光顺", "优化网格"}));
+    EXPECT_EQ(MenuTitles(SubMenu(rebuild, "细化 && 光顺")),
+              (QStringList{"层次细分算法", "递增连接算法", "两步对应算法", "能量函数算法", "空间剖分算法"}));
+    EXPECT_EQ(MenuTitles(SubMenu(functions, "简化模型")), (QStringList{"20%", "50%", "80%"}));
+    EXPECT_EQ(MenuTitles(SubMenu(functions, "细分模型")), (QStringList{"Loop 细分", "自适应细分"}));
+    EXPECT_EQ(MenuTitles(SubMenu(Frame()->MainMenu(4), "模型质量")), QStringList{"纵横比"});
+    EXPECT_EQ(MenuTitles(Frame()->MainMenu(5)), QStringList{"关于 Gemsurf(&A)..."});
+}
+
+TEST_F(Shell, EntriesWithoutHandlerAreDisabledAndTheirKeysDoNothing)
+{
+    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE,
+                   ID_SPACE_PARTITION, ID_ASPECT_RATIO}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(State(id).IsEnabled());
+        EXPECT_FALSE(Frame()->Action(id)->isEnabled());
+        EXPECT_FALSE(Command(id));
+    }
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_ABOUT, ID_APP_EXIT})
+        EXPECT_TRUE(State(id).IsEnabled()) << id;
+    // Ctrl+Z and F6 reach no handler: nothing changes, nothing opens.
+    QTest::keyClick(Frame(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(Frame(), Qt::Key_F6);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("无标题 - Gemsurf"));
+}
+
+TEST_F(Shell, ToolbarAndStatusBarSwitchesShowTheirState)
+{
+    EXPECT_EQ(State(ID_VIEW_TOOLBAR).Checked(), std::optional<bool>(true));
+    EXPECT_EQ(State(ID_VIEW_STATUS_BAR).Checked(), std::optional<bool>(true));
+    EXPECT_TRUE(Command(ID_VIEW_TOOLBAR));
+    EXPECT_FALSE(Frame()->MainToolBar()->isVisible());
+    EXPECT_TRUE(Frame()->SelectBar()->isVisible()) << "the selection bar has no switch";
+    EXPECT_EQ(State(ID_VIEW_TOOLBAR).Checked(), std::optional<bool>(false));
+    EXPECT_TRUE(Command(ID_VIEW_STATUS_BAR));
+    EXPECT_FALSE(Frame()->StatusBar()->isVisible());
+    EXPECT_FALSE(Frame()->Action(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+TEST_F(Shell, AboutFromMenuAndToolbarIsTheSameModalBox)
+{
+    QToolBar* bar = Frame()->MainToolBar();
+    QAction* last = bar->actions().last();
+    ASSERT_EQ(last->data().toInt(), ID_APP_ABOUT);
+
+    for (int round = 0; round < 2; ++round) {
+        QString title, text;
+        WhenModal([&](QWidget* modal) {
+            title = modal->windowTitle();
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                text += label->text();
+            QPushButton* ok = modal->findChild<QPushButton*>();
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->text(), QStringLiteral("确定"));
+            ok->click();
+        });
+        if (round == 0)
+            Frame()->Action(ID_APP_ABOUT)->trigger();
+        else
+            bar->widgetForAction(last)->setFocus(), QTest::mouseClick(bar->widgetForAction(last), Qt::LeftButton);
+        EXPECT_EQ(title, QStringLiteral("关于 Gemsurf"));
+        EXPECT_TRUE(text.contains(QStringLiteral("Gemsurf 1.0 版")));
+        EXPECT_FALSE(App().IsAboutBoxOpen());
+    }
+}
+
+TEST_F(Shell, SaveAsWritesAnEmptyFileAndOpenOnlyTakesTheName)
+{
+    QTemporaryDir dir;
+    QString saved = dir.filePath(QStringLiteral("model.gsf"));
+    {
+        QFile old(saved);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(saved));
+    EXPECT_TRUE(Command(ID_FILE_SAVE_AS));
+    EXPECT_EQ(QFileInfo(saved).size(), 0) << "truncated, nothing written";
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("model.gsf - Gemsurf"));
+    ASSERT_FALSE(App().RecentFiles().empty());
+    EXPECT_EQ(App().RecentFiles().front(), QFileInfo(saved).absoluteFilePath());
+    QSettings settings(QString::fromLatin1(CGemsurfApp::kRegistryKey), QStringLiteral("Gemsurf"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(), QFileInfo(saved).absoluteFilePath());
+    EXPECT_TRUE(State(ID_FILE_MRU_FILE1).IsEnabled());
+
+    // Save with a path asks nothing.
+    EXPECT_TRUE(Command(ID_FILE_SAVE));
+    EXPECT_EQ(platform::HeadlessFileDialog().History().size(), 1u);
+
+    // File New forgets the name; Open takes another file's name only.
+    EXPECT_TRUE(Command(ID_FILE_NEW));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("无标题 - Gemsurf"));
+    QString other = dir.filePath(QStringLiteral("other.obj"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("v 0 0 0\n");
+    }
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(other));
+    EXPECT_TRUE(Command(ID_FILE_OPEN));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("other.obj - Gemsurf"));
+    EXPECT_EQ(QFileInfo(other).size(), 8) << "opening reads and writes nothing";
+    EXPECT_EQ(App().RecentFiles().size(), 2u);
+
+    // The recent entry reopens the first file.
+    EXPECT_TRUE(Command(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("model.gsf - Gemsurf"));
+}
+
+TEST_F(Shell, OpenOfAMissingFileIsReportedAndChangesNothing)
+{
+    platform::HeadlessFileDialog().ScriptPath("/nonexistent/folder/x.gsf");
+    platform::Headless().ClearHistory();
+    EXPECT_TRUE(Command(ID_FILE_OPEN));
+    ASSERT_EQ(platform::Headless().History().size(), 1u);
+    EXPECT_EQ(platform::Headless().History()[0].caption, "Gemsurf");
+    EXPECT_NE(platform::Headless().History()[0].text.find("打开文档失败"), std::string::npos);
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("无标题 - Gemsurf"));
+    EXPECT_TRUE(App().RecentFiles().empty());
+}
+
+// The subdivision-parameter dialog through the Qt modal-dialog provider:
+// OK gives 1 and the parsed value, Cancel gives 2 and keeps the value.
+TEST_F(Shell, SubdivisionDialogExchangesTheAreaThreshold)
+{
+    struct Case {
+        const char* typed;
+        bool ok;
+        int result;
+        float area;
+    };
+    const Case cases[] = {
+        {nullptr, true, platform::kIdOk, 0.0f},  // OK without typing: 0
+        {"0.5", true, platform::kIdOk, 0.5f},
+        {" 2.25 ", true, platform::kIdOk, 2.25f},
+        {"0.5", false, platform::kIdCancel, 0.0f},  // Cancel keeps the old value
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "(nothing)");
+        CSubdivisionDLG dialog;
+        QString shown;
+        WhenModal([&](QWidget* modal) {
+            EXPECT_EQ(modal->windowTitle(), QStringLiteral("设置细分参数"));
+            auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("1034"));
+            ASSERT_NE(edit, nullptr);
+            shown = edit->text();
+            if (c.typed)
+                edit->setText(QString::fromUtf8(c.typed));
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == (c.ok ? QStringLiteral("OK") : QStringLiteral("Cancel")))
+                    button->click();
+        });
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(shown, QStringLiteral("0"));
+        EXPECT_EQ(dialog.m_fMaxArea, c.area);
+    }
+}
+
+TEST_F(Shell, SubdivisionDialogRefusesTextThatIsNoNumber)
+{
+    CSubdivisionDLG dialog;
+    dialog.m_fMaxArea = 1.5f;
+    platform::Headless().ClearHistory();
+    bool stayedOpen = false;
+    WhenModal([&](QWidget* modal) {
+        auto* edit = modal->findChild<QLineEdit*>(QStringLiteral("1034"));
+        EXPECT_EQ(edit->text(), QStringLiteral("1.5"));
+        edit->setText(QStringLiteral("abc"));
+        static_cast<QDialog*>(modal)->accept();
+        stayedOpen = modal->isVisible();
+        edit->setText(QStringLiteral("3"));
+        static_cast<QDialog*>(modal)->accept();
+    });
+    EXPECT_EQ(dialog.DoModal(), platform::kIdOk);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(platform::Headless().History().size(), 1u);
+    EXPECT_EQ(dialog.m_fMaxArea, 3.0f);
+}
+
+TEST_F(Shell, ScreenshotOfTheStartedWindow)
+{
+    Settle(200);
+    QString path = SaveScreenshot(QStringLiteral("startup"));
+    QImage shot(path);
+    ASSERT_FALSE(shot.isNull());
+    // The view's frame is black (the renderer's clear colour).
+    QWidget* view = reinterpret_cast<QWidget*>(View());
+    QPoint centre = view->mapToGlobal(view->rect().center());
+    EXPECT_EQ(QColor(shot.pixel(centre)), QColor(Qt::black));
+}
