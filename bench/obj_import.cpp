@@ -1,0 +1,164 @@
+// OBJ import of a generated model of one million triangles: our reader's
+// parse alone and the whole import (parse, half-edge build, consistency
+// report, normals, normalisation), beside the parse of the same file by
+// tinyobjloader (Debian's libtinyobjloader-dev) when it is installed.
+//
+// Run with freed memory kept for reuse, as the machines here pay dearly for
+// fresh pages:
+//   export GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
+//   build/bench/bench_obj_import --benchmark_enable_random_interleaving=true
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "model/IOLoadObj.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+
+#ifdef GEMSURF_HAVE_TINYOBJ
+#include <tiny_obj_loader.h>
+#endif
+
+namespace {
+
+constexpr int kColumns = 1000;  // squares across
+constexpr int kRows = 500;      // squares down; 2 triangles each: 1,000,000 faces
+constexpr int kFaces = 2 * kColumns * kRows;
+
+// A wavy height field written as OBJ text, once per run.
+class GeneratedObj {
+public:
+    GeneratedObj()
+    {
+        m_Path = (std::filesystem::temp_directory_path() /
+                  ("gemsurf_bench_1m_" + std::to_string(getpid()) + ".obj"))
+                     .string();
+        FILE* file = std::fopen(m_Path.c_str(), "w");
+        if (!file)
+            return;
+        std::fprintf(file, "# %d x %d squares, two triangles each\n", kColumns, kRows);
+        for (int r = 0; r <= kRows; ++r)
+            for (int c = 0; c <= kColumns; ++c)
+                std::fprintf(file, "v %f %f %f\n", c * 0.01, r * 0.01,
+                             0.05 * std::sin(c * 0.05) * std::cos(r * 0.07));
+        auto index = [](int r, int c) { return r * (kColumns + 1) + c + 1; };
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                std::fprintf(file, "f %d %d %d\n", index(r, c), index(r, c + 1), index(r + 1, c + 1));
+                std::fprintf(file, "f %d %d %d\n", index(r, c), index(r + 1, c + 1), index(r + 1, c));
+            }
+        m_Ok = std::fclose(file) == 0;
+    }
+    ~GeneratedObj() { std::remove(m_Path.c_str()); }
+
+    const std::string& Path() const { return m_Path; }
+    bool Ok() const { return m_Ok; }
+
+private:
+    std::string m_Path;
+    bool m_Ok = false;
+};
+
+const GeneratedObj& Model()
+{
+    static GeneratedObj model;
+    return model;
+}
+
+// The reader and the builder report on stdout; keep that out of the timing.
+class QuietStdout {
+public:
+    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
+    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
+
+private:
+    std::ostringstream m_Sink;
+    std::streambuf* m_Saved;
+};
+
+double Min(const std::vector<double>& v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+void BM_OursParse(benchmark::State& state)
+{
+    if (!Model().Ok()) {
+        state.SkipWithError("cannot write the generated OBJ");
+        return;
+    }
+    for (auto _ : state) {
+        CMANSceneManager scene;
+        CMANBrepElementManager elements;
+        CIOLoadObj reader(&scene, &elements);
+        reader.ParseObj(Model().Path().c_str());
+        if (reader.GetCornersPerFace().Size() != kFaces)
+            state.SkipWithError("wrong face count");
+        benchmark::DoNotOptimize(reader.GetPositions().Size());
+    }
+}
+
+void BM_OursImport(benchmark::State& state)
+{
+    if (!Model().Ok()) {
+        state.SkipWithError("cannot write the generated OBJ");
+        return;
+    }
+    for (auto _ : state) {
+        auto scene = std::make_unique<CMANSceneManager>();
+        auto elements = std::make_unique<CMANBrepElementManager>();
+        {
+            CIOLoadObj reader(scene.get(), elements.get());
+            QuietStdout quiet;
+            if (!reader.Load(Model().Path().c_str()))
+                state.SkipWithError("import failed");
+        }
+        benchmark::DoNotOptimize(elements->GetFaceList().Size());
+        // Tearing the model down is not part of the import.
+        state.PauseTiming();
+        elements.reset();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+
+#ifdef GEMSURF_HAVE_TINYOBJ
+void BM_TinyObjLoaderParse(benchmark::State& state)
+{
+    if (!Model().Ok()) {
+        state.SkipWithError("cannot write the generated OBJ");
+        return;
+    }
+    for (auto _ : state) {
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warn, err;
+        const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err,
+                                         Model().Path().c_str(), nullptr, false);
+        if (!ok || shapes.empty() || shapes[0].mesh.num_face_vertices.size() != kFaces)
+            state.SkipWithError("tinyobjloader did not read the file");
+        benchmark::DoNotOptimize(attrib.vertices.data());
+    }
+}
+BENCHMARK(BM_TinyObjLoaderParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", Min);
+#endif
+
+BENCHMARK(BM_OursParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", Min);
+BENCHMARK(BM_OursImport)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
+    ->ComputeStatistics("min", Min);
+
+}  // namespace

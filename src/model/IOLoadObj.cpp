@@ -1,0 +1,412 @@
+#include "model/IOLoadObj.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <limits>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "math/kzVec3f.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANMaterialManager.h"
+#include "model/MANSceneManager.h"
+#include "model/Material.h"
+#include "model/TextureImage.h"
+#include "platform/DataPath.h"
+#include "platform/Debug.h"
+
+// The lines of a whole text file, read at once. Each line is handed out
+// zero-terminated in place, without its line feed and the carriage returns
+// before it, so the scanners see the end of the line as a zero byte.
+class CIOLoadObj::LineReader {
+public:
+    bool Open(const std::string& path)
+    {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return false;
+        struct stat info {};
+        if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
+            m_Buffer.reserve(static_cast<size_t>(info.st_size) + 1);
+        char chunk[1 << 16];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            m_Buffer.insert(m_Buffer.end(), chunk, chunk + got);
+        const bool failed = std::ferror(file) != 0;
+        std::fclose(file);
+        m_End = m_Buffer.size();
+        m_Buffer.push_back('\0');
+        return !failed;
+    }
+
+    // Skips white space (so blank lines vanish), then takes the next line;
+    // null at the end of the file.
+    const char* Next()
+    {
+        while (m_Pos < m_End && std::isspace(static_cast<unsigned char>(m_Buffer[m_Pos])))
+            ++m_Pos;
+        if (m_Pos >= m_End)
+            return nullptr;
+        char* start = &m_Buffer[m_Pos];
+        const void* feed = std::memchr(start, '\n', m_End - m_Pos);
+        const size_t lineEnd = feed ? static_cast<const char*>(feed) - m_Buffer.data() : m_End;
+        m_Pos = feed ? lineEnd + 1 : m_End;
+        size_t end = lineEnd;
+        while (end > static_cast<size_t>(start - m_Buffer.data()) && m_Buffer[end - 1] == '\r')
+            --end;
+        m_Buffer[end] = '\0';
+        return start;
+    }
+
+private:
+    std::vector<char> m_Buffer;
+    size_t m_Pos = 0;
+    size_t m_End = 0;
+};
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+void SkipBlanks(const char* line, int& pos)
+{
+    while (IsBlank(line[pos]))
+        ++pos;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The folder part of a file name ("" for a bare name: the current folder).
+std::string FolderOf(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : fileName.substr(0, slash);
+}
+
+// A keyword that may stand only inside a material entry.
+void ReportNoMaterial(int lineNumber, const std::string& key)
+{
+    std::cout << "Line: " << lineNumber << "----Token: " << key
+              << " stands before any newmtl and is ignored" << std::endl;
+}
+
+void ReportUnknown(int lineNumber, int pos)
+{
+    std::cout << "Unknow token! Line: " << lineNumber << ",Index: " << pos << std::endl;
+}
+
+}  // namespace
+
+bool CIOLoad::Load(const char*)
+{
+    return false;
+}
+
+// ---- Scanners ---------------------------------------------------------------
+
+float CIOLoadObj::ReadFloat(const char* line, int& pos)
+{
+    SkipBlanks(line, pos);
+    bool negative = false;
+    if (line[pos] == '-') {
+        negative = true;
+        ++pos;
+    } else if (line[pos] == '+') {
+        ++pos;
+    }
+    float whole = 0.0f;
+    for (; IsDigit(line[pos]); ++pos)
+        whole = whole * 10.0f + static_cast<float>(line[pos] - '0');
+    float fraction = 0.0f;
+    if (line[pos] == '.') {
+        ++pos;
+        int digits = 0;
+        for (; IsDigit(line[pos]); ++pos, ++digits)
+            fraction = fraction * 10.0f + static_cast<float>(line[pos] - '0');
+        for (int i = 0; i < digits; ++i)
+            fraction = fraction / 10.0f;
+    }
+    float value = whole + fraction;
+    if (line[pos] == 'e' || line[pos] == 'E') {
+        ++pos;
+        if (line[pos] == '+')
+            ++pos;
+        const int exponent = ReadInt(line, pos);
+        // Once the value is 0 or infinite, further steps cannot change it.
+        for (int i = 0; i < exponent && value != 0.0f && !std::isinf(value); ++i)
+            value = value * 10.0f;
+        for (int i = 0; i > exponent && value != 0.0f && !std::isinf(value); --i)
+            value = value / 10.0f;
+    }
+    return negative ? -value : value;
+}
+
+int CIOLoadObj::ReadInt(const char* line, int& pos)
+{
+    SkipBlanks(line, pos);
+    bool negative = false;
+    if (line[pos] == '-') {
+        negative = true;
+        ++pos;
+    }
+    // Accumulated in 64 bits and held just past the int range, so that any
+    // digit string gives a defined value that the clamp below brings back.
+    constexpr long long kCap = std::numeric_limits<int>::max() + 1LL;
+    long long value = 0;
+    for (; IsDigit(line[pos]); ++pos)
+        value = std::min(value * 10 + (line[pos] - '0'), kCap);
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+char CIOLoadObj::ReadChar(const char* line, int& pos)
+{
+    const char c = line[pos];
+    if (c != '\0')
+        ++pos;
+    return c;
+}
+
+std::string CIOLoadObj::ReadToken(const char* line, int& pos)
+{
+    SkipBlanks(line, pos);
+    const int start = pos;
+    while (line[pos] != '\0' && !IsBlank(line[pos]) && line[pos] != '\n')
+        ++pos;
+    return std::string(line + start, line + pos);
+}
+
+// ---- OBJ --------------------------------------------------------------------
+
+bool CIOLoadObj::Load(const char* fileName)
+{
+    if (!ParseObj(fileName))
+        return false;
+    return Build() != nullptr;
+}
+
+bool CIOLoadObj::ParseObj(const char* fileName)
+{
+    m_strFolder = FolderOf(fileName ? fileName : "");
+    LineReader reader;
+    if (!fileName || !reader.Open(fileName)) {
+        std::cout << "Cannot open file!!" << std::endl;
+        return false;
+    }
+    m_nUsemtl = 0;
+    m_bUsemtlSeen = false;
+    int lineNumber = 0;
+    while (const char* line = reader.Next()) {
+        ++lineNumber;
+        int pos = 0;
+        switch (static_cast<unsigned char>(line[0])) {
+        case '#':
+        case 'g':
+        case 0xFF:
+            break;
+        case 'v':
+        case 'V': {
+            const char kind = line[1];
+            pos = 2;
+            if (kind == 'n' || kind == 'N' || kind == ' ') {
+                const float x = ReadFloat(line, pos);
+                const float y = ReadFloat(line, pos);
+                const float z = ReadFloat(line, pos);
+                (kind == ' ' ? m_Positions : m_Normals).Add(kzVec3d(x, y, z));
+            } else if (kind == 't' || kind == 'T') {
+                const float u = ReadFloat(line, pos);
+                const float v = ReadFloat(line, pos);
+                m_TexCoords.Add(kzVec2f(u, v));
+            } else {
+                ReportUnknown(lineNumber, 0);
+            }
+            break;
+        }
+        case 'f':
+        case 'F':
+            ParseFace(line, reader);
+            break;
+        case 'u':
+        case 'U':
+            // usemtl, known by its first letter; the name follows its six letters.
+            ++m_nUsemtl;
+            pos = std::min<int>(6, static_cast<int>(std::strlen(line)));
+            m_MaterialNames[m_nUsemtl] = ReadToken(line, pos);
+            m_bUsemtlSeen = true;
+            break;
+        case 'm':
+            // mtllib, likewise.
+            pos = std::min<int>(6, static_cast<int>(std::strlen(line)));
+            ParseMtl(ReadToken(line, pos).c_str());
+            break;
+        default:
+            ReportUnknown(lineNumber, 0);
+            break;
+        }
+    }
+    return true;
+}
+
+// Corners v, v/t, v//n and v/t/n separated by blanks. A backslash right after
+// the 'f' puts the corners on the next line.
+void CIOLoadObj::ParseFace(const char* line, LineReader& reader)
+{
+    bool hasNormal = false;
+    int normal = 0;
+    int corners = 0;
+    int pos = 1;
+    SkipBlanks(line, pos);
+    if (line[pos] == '\\') {
+        line = reader.Next();
+        if (!line)
+            line = "";
+        pos = 0;
+    }
+    while (line[pos] != '\0') {
+        const int vertex = ReadInt(line, pos);
+        if (line[pos] == '/' && line[pos + 1] == '/') {
+            pos += 2;
+            normal = ReadInt(line, pos);
+            hasNormal = true;
+        } else if (ReadChar(line, pos) == '/') {
+            m_TexCoordIndices.Add(ReadInt(line, pos));
+            if (ReadChar(line, pos) == '/') {
+                normal = ReadInt(line, pos);
+                hasNormal = true;
+            }
+        }
+        m_VertexIndices.Add(vertex);
+        if (hasNormal)
+            m_NormalIndices.Add(normal);
+        ++corners;
+        SkipBlanks(line, pos);
+    }
+    m_CornersPerFace.Add(corners);
+    m_MaterialNumbers.Add(m_nUsemtl);
+}
+
+// ---- MTL --------------------------------------------------------------------
+
+void CIOLoadObj::ParseMtl(const char* fileName)
+{
+    GS_ASSERT(m_pElementManager);
+    if (!m_pElementManager || !fileName)
+        return;
+    LineReader reader;
+    if (!reader.Open(platform::ResolveDataPath(fileName, m_strFolder))) {
+        std::cout << "Cannot open file!!" << fileName << std::endl;
+        return;
+    }
+    CMaterial* current = nullptr;
+    int lineNumber = 0;
+    while (const char* line = reader.Next())
+        ParseMtlLine(line, ++lineNumber, current);
+}
+
+void CIOLoadObj::ParseMtlLine(const char* line, int lineNumber, CMaterial*& current)
+{
+    static const char* const kReported[] = {"map_Ks", "map_Ka", "map_d", "map_Bump",
+                                            "illum",  "d",      "Ns",    "Ni"};
+    CMANMaterialManager& library = m_pElementManager->GetMaterialManager();
+    int pos = 0;
+    const std::string key = ReadToken(line, pos);
+    if (key == "newmtl") {
+        const std::string name = ReadToken(line, pos);
+        current = library.CreateMaterial();
+        current->SetName(name);
+    } else if (key == "Ka" || key == "Kd" || key == "Ks") {
+        if (!current) {
+            ReportNoMaterial(lineNumber, key);
+            return;
+        }
+        const float r = ReadFloat(line, pos);
+        const float g = ReadFloat(line, pos);
+        const float b = ReadFloat(line, pos);
+        kzVec3f& colour = key == "Ka"   ? current->m_Ambient
+                          : key == "Kd" ? current->m_Diffuse
+                                        : current->m_Specular;
+        colour = kzVec3f(r, g, b);
+    } else if (key == "map_Kd") {
+        if (!current) {
+            ReportNoMaterial(lineNumber, key);
+            return;
+        }
+        const std::string file = ReadToken(line, pos);
+        m_TextureFiles[current->GetName()] = file;
+        if (!IsTextureLoaded(file))
+            library.CreateImage()->LoadImage(file.c_str(), m_strFolder);
+        m_bMapKdSeen = true;
+    } else if (key == "#") {
+    } else if (std::find(std::begin(kReported), std::end(kReported), key) != std::end(kReported)) {
+        std::cout << "Line: " << lineNumber << "----Token: " << key << std::endl;
+    } else {
+        ReportUnknown(lineNumber, pos);
+    }
+}
+
+bool CIOLoadObj::IsTextureLoaded(const std::string& fileName)
+{
+    GS_ASSERT(m_pElementManager);
+    if (!m_pElementManager)
+        return false;
+    const CDSList<CTextureImage*> images = m_pElementManager->GetMaterialManager().GetImageList();
+    for (int i = 0; i < images.Size(); ++i) {
+        const CTextureImage* image = images.GetAt(i);
+        GS_ASSERT(image);
+        if (image && image->GetFileName() == fileName)
+            return true;
+    }
+    return false;
+}
+
+// ---- Build ------------------------------------------------------------------
+
+CBrepSolid* CIOLoadObj::Build()
+{
+    GS_ASSERT(m_pElementManager && m_pSceneManager);
+    if (!m_pElementManager || !m_pSceneManager)
+        return nullptr;
+    if (m_Positions.Size() == 0) {
+        std::cout << "The file holds no vertex: no model is built" << std::endl;
+        return nullptr;
+    }
+    CMANBrepElementManager& manager = *m_pElementManager;
+    CBrepSolid* solid = nullptr;
+    if (!m_bUsemtlSeen)
+        solid = manager.BuildSolidWithMaterial(m_Positions, m_VertexIndices, m_CornersPerFace, false);
+    else if (!m_bMapKdSeen)
+        solid = manager.BuildSolidWithMaterials(m_Positions, m_VertexIndices, m_CornersPerFace,
+                                                m_TexCoords, m_TexCoordIndices, m_MaterialNumbers,
+                                                m_MaterialNames, false);
+    else
+        solid = manager.BuildSolidWithTextures(m_Positions, m_VertexIndices, m_CornersPerFace,
+                                               m_TexCoords, m_TexCoordIndices, m_MaterialNumbers,
+                                               m_MaterialNames, m_TextureFiles, false);
+    if (!solid)
+        return nullptr;  // the builder has said why; nothing was made
+
+    CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();
+    leaf->SetSolid(solid);
+    const bool fits = solid->CheckConsistency();
+    std::cout << "Solid fits Euler formular: " << (fits ? "true" : "false") << std::endl;
+    solid->UpdateNormals();
+    float cx = 0, cy = 0, cz = 0;
+    manager.NormalizeSolid(solid, &cx, &cy, &cz);
+    m_pSceneManager->GetRoot()->AddChild(leaf);
+    return solid;
+}
