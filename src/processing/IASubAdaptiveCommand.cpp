@@ -1,0 +1,216 @@
+#include "processing/IASubAdaptiveCommand.h"
+
+#include "interaction/SubdivisionDLG.h"
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "platform/Debug.h"
+#include "platform/DialogResult.h"
+#include "platform/MessageBox.h"
+
+const char* const CIASubAdaptiveCommand::kNotTrianglesMessage =
+    "Adaptive subdivision works on triangle meshes only: the model has faces that are not "
+    "triangles and is left as it is.";
+
+CIASubAdaptiveCommand::CIASubAdaptiveCommand()
+    : m_pSolid(nullptr), m_nSplitCount(0), m_fAreaThreshold(0.0f) {}
+
+CIASubAdaptiveCommand::~CIASubAdaptiveCommand() = default;
+
+void CIASubAdaptiveCommand::Execute() {
+    m_pSolid = FindModel();
+    if (!m_pSolid) return;
+    // Checked before the dialog: the pattern table has room for three corners,
+    // and a larger face would silently lose the others.
+    if (!IsTriangleMesh()) {
+        platform::AppMessageBox(kNotTrianglesMessage);
+        return;
+    }
+    CSubdivisionDLG dialog(nullptr);
+    if (dialog.DoModal() == platform::kIdCancel) return;
+    m_fAreaThreshold = dialog.m_fMaxArea;
+    MarkEdgesToSplit();
+    Subdivide();
+}
+
+bool CIASubAdaptiveCommand::IsTriangleMesh() const {
+    CDSList<CBrepFace*>& faces = m_pSolid->GetFaceList();
+    for (int f = 0; f < faces.Size(); ++f) {
+        CBrepFace* face = faces.GetAt(f);
+        if (face->GetLoopList().Size() == 0) return false;
+        CBrepHalfEdge* first = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = first;
+        for (int corners = 0; corners < 3; ++corners) {
+            if (!h || !h->m_Edge) return false;
+            h = h->m_Next;
+        }
+        if (h != first) return false;
+    }
+    return true;
+}
+
+double CIASubAdaptiveCommand::GetFaceArea(CBrepFace* face) {
+    CBrepHalfEdge* h0 = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
+    const kzVec3d& p0 = h0->m_Vertex->m_Position;
+    const kzVec3d& p1 = h0->m_Next->m_Vertex->m_Position;
+    const kzVec3d& p2 = h0->m_Next->m_Next->m_Vertex->m_Position;
+    return (p1 - p0).Cross(p2 - p0).Length();
+}
+
+void CIASubAdaptiveCommand::NumberVertices() {
+    CDSList<CBrepVertex*>& slots = m_pElementManager->GetVertexList();
+    m_NumberOfSlot.assign(slots.Size(), 0);
+    CDSList<CBrepVertex*>& vertices = m_pSolid->GetVertexList();
+    for (int i = 0; i < vertices.Size(); ++i) {
+        const uint32_t slot = brep::IndexOf(vertices.GetAt(i)->GetID(), brep::kVertexType);
+        if (slot < m_NumberOfSlot.size()) m_NumberOfSlot[slot] = i + 1;
+    }
+}
+
+int CIASubAdaptiveCommand::VertexNumber(const CBrepVertex* v) const {
+    const uint32_t slot = brep::IndexOf(v->GetID(), brep::kVertexType);
+    return slot < m_NumberOfSlot.size() ? m_NumberOfSlot[slot] : 0;
+}
+
+void CIASubAdaptiveCommand::MarkEdgesToSplit() {
+    const int nV = m_pSolid->GetVertexList().Size();
+    m_nSplitCount = 0;
+    const double threshold = m_fAreaThreshold;
+    CDSList<CBrepFace*>& faces = m_pSolid->GetFaceList();
+    for (int f = 0; f < faces.Size(); ++f) {
+        CBrepFace* face = faces.GetAt(f);
+        if (!(threshold < GetFaceArea(face))) continue;
+        CBrepHalfEdge* first = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = first;
+        do {
+            CBrepEdge* e = h->m_Edge;
+            if (!e->m_SplitMark) {
+                e->m_SplitMark = true;
+                e->m_MidpointNumber = nV + m_nSplitCount;
+                ++m_nSplitCount;
+            }
+            h = h->m_Next;
+        } while (h != first);
+    }
+}
+
+namespace {
+
+void AddTriangle(CDSList<int>& corners, CDSList<int>& counts, int a, int b, int c) {
+    corners.Add(a);
+    corners.Add(b);
+    corners.Add(c);
+    counts.Add(3);
+}
+
+// Vertex number of the new vertex of a split edge.
+int MidNumber(const CBrepHalfEdge* h) { return h->m_Edge->m_MidpointNumber + 1; }
+
+}  // namespace
+
+void CIASubAdaptiveCommand::Subdivide() {
+    NumberVertices();
+    CDSList<kzVec3d> positions;
+    CDSList<int> corners;
+    CDSList<int> counts;
+
+    CDSList<CBrepFace*>& faces = m_pSolid->GetFaceList();
+    for (int f = 0; f < faces.Size(); ++f) {
+        CBrepHalfEdge* h0 = faces.GetAt(f)->GetLoopList().GetAt(0)->m_FirstHalfEdge;
+        CBrepHalfEdge* h1 = h0->m_Next;
+        CBrepHalfEdge* h2 = h1->m_Next;
+        const int v0 = VertexNumber(h0->m_Vertex);
+        const int v1 = VertexNumber(h1->m_Vertex);
+        const int v2 = VertexNumber(h2->m_Vertex);
+        const int pattern = (h0->m_Edge->m_SplitMark ? 1 : 0) | (h1->m_Edge->m_SplitMark ? 2 : 0) |
+                            (h2->m_Edge->m_SplitMark ? 4 : 0);
+        switch (pattern) {
+            case 0:
+                AddTriangle(corners, counts, v0, v1, v2);
+                break;
+            case 1: {  // V0V1
+                const int m01 = MidNumber(h0);
+                AddTriangle(corners, counts, v0, m01, v2);
+                AddTriangle(corners, counts, m01, v1, v2);
+                break;
+            }
+            case 2: {  // V1V2
+                const int m12 = MidNumber(h1);
+                AddTriangle(corners, counts, v0, m12, v2);
+                AddTriangle(corners, counts, v0, v1, m12);
+                break;
+            }
+            case 4: {  // V2V0
+                const int m20 = MidNumber(h2);
+                AddTriangle(corners, counts, v0, v1, m20);
+                AddTriangle(corners, counts, v1, v2, m20);
+                break;
+            }
+            case 3: {  // V0V1 and V1V2
+                const int m01 = MidNumber(h0), m12 = MidNumber(h1);
+                AddTriangle(corners, counts, m01, v1, m12);
+                AddTriangle(corners, counts, v0, m01, m12);
+                AddTriangle(corners, counts, v0, m12, v2);
+                break;
+            }
+            case 5: {  // V0V1 and V2V0
+                const int m01 = MidNumber(h0), m20 = MidNumber(h2);
+                AddTriangle(corners, counts, v0, m01, m20);
+                AddTriangle(corners, counts, m01, v1, m20);
+                AddTriangle(corners, counts, v1, v2, m20);
+                break;
+            }
+            case 6: {  // V1V2 and V2V0
+                const int m12 = MidNumber(h1), m20 = MidNumber(h2);
+                AddTriangle(corners, counts, v2, m20, m12);
+                AddTriangle(corners, counts, v0, m12, m20);
+                AddTriangle(corners, counts, v0, v1, m12);
+                break;
+            }
+            default: {  // all three
+                const int m01 = MidNumber(h0), m12 = MidNumber(h1), m20 = MidNumber(h2);
+                AddTriangle(corners, counts, v0, m01, m20);
+                AddTriangle(corners, counts, m01, v1, m12);
+                AddTriangle(corners, counts, m12, v2, m20);
+                AddTriangle(corners, counts, m01, m12, m20);
+                break;
+            }
+        }
+    }
+
+    // Old vertices move by the Loop masks only when a split edge touches them.
+    CDSList<CBrepVertex*>& vertices = m_pSolid->GetVertexList();
+    const int nV = vertices.Size();
+    positions.SetSize(nV + m_nSplitCount);
+    const int maxSteps = 2 * m_pSolid->GetEdgeList().Size();
+    for (int i = 0; i < nV; ++i) {
+        CBrepVertex* v = vertices.GetAt(i);
+        const VertexFan fan = WalkVertexFan(v, maxSteps);
+        kzVec3d p = v->m_Position;
+        if (fan.valid && fan.touchesMarkedEdge) {
+            p = fan.border ? BorderVertexPoint(p, fan.borderA->m_Position, fan.borderB->m_Position)
+                           : InteriorVertexPoint(p, fan.neighbourSum, fan.valence);
+        }
+        positions.SetAt(i, p);
+    }
+
+    CDSList<CBrepEdge*>& edges = m_pSolid->GetEdgeList();
+    for (int i = 0; i < edges.Size(); ++i) {
+        CBrepEdge* e = edges.GetAt(i);
+        if (!e->m_SplitMark) continue;
+        GS_ASSERT(e->m_HalfEdge1);
+        if (!e->m_HalfEdge1) continue;
+        positions.SetAt(e->m_MidpointNumber, EdgePoint(e));
+    }
+
+    m_pSceneManager->Clear();
+    m_pElementManager->Clear();
+    m_pSolid = nullptr;
+    CBrepSolid* solid = m_pElementManager->BuildSolid(positions, corners, counts, false);
+    if (!solid) return;
+    solid->UpdateNormals();
+    solid->CheckConsistency();
+    CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();
+    leaf->SetSolid(solid);
+    m_pSceneManager->GetRoot()->AddChild(leaf);
+}

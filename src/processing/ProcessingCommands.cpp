@@ -1,0 +1,22 @@
+#include "processing/ProcessingCommands.h"
+
+#include "interaction/IACommand.h"
+#include "interaction/MANCommandManager.h"
+#include "processing/IASubAdaptiveCommand.h"
+#include "processing/IASubLOOPCommand.h"
+
+namespace {
+
+// Both subdivision commands take the element manager, then the scene manager.
+void WireSubdivision(CIACommand* command, const CommandInputs& inputs) {
+    auto* sub = static_cast<CIASubCommand*>(command);
+    sub->SetElementManager(inputs.pElementManager);
+    sub->SetSceneManager(inputs.pSceneManager);
+}
+
+}  // namespace
+
+void RegisterProcessingCommands() {
+    CMANCommandManager::Register<CIASubLOOPCommand>(cmd::kSubLoop, WireSubdivision);
+    CMANCommandManager::Register<CIASubAdaptiveCommand>(cmd::kSubAdaptive, WireSubdivision);
+}
