@@ -34,6 +34,16 @@ bool IsMarked(const CBrepHalfEdge* h) { return h->m_Edge && h->m_Edge->m_SplitMa
 
 CBrepVertex* EndOf(const CBrepHalfEdge* h) { return h->m_Next ? h->m_Next->m_Vertex : nullptr; }
 
+// The other half-edge of h's edge, null on a border or when the edge does not
+// list h. Compares pointers, so the walk does not load the half-edges' IDs.
+CBrepHalfEdge* MateOf(const CBrepHalfEdge* h) {
+    const CBrepEdge* e = h->m_Edge;
+    if (!e) return nullptr;
+    if (e->m_HalfEdge1 == h) return e->m_HalfEdge2;
+    if (e->m_HalfEdge2 == h) return e->m_HalfEdge1;
+    return nullptr;
+}
+
 }  // namespace
 
 CIASubCommand::VertexFan CIASubCommand::WalkVertexFan(CBrepVertex* v, int maxSteps) {
@@ -48,7 +58,7 @@ CIASubCommand::VertexFan CIASubCommand::WalkVertexFan(CBrepVertex* v, int maxSte
         CBrepVertex* end = EndOf(h);
         if (!end || steps > maxSteps) return fan;
         fan.touchesMarkedEdge = fan.touchesMarkedEdge || IsMarked(h);
-        CBrepHalfEdge* mate = h->GetMate();
+        CBrepHalfEdge* mate = MateOf(h);
         if (!mate) break;
         ++fan.valence;
         fan.neighbourSum += end->m_Position;
@@ -70,7 +80,7 @@ CIASubCommand::VertexFan CIASubCommand::WalkVertexFan(CBrepVertex* v, int maxSte
         CBrepHalfEdge* in = h->m_Prev;
         if (!in || steps > maxSteps) return fan;
         fan.touchesMarkedEdge = fan.touchesMarkedEdge || IsMarked(in);
-        CBrepHalfEdge* mate = in->GetMate();
+        CBrepHalfEdge* mate = MateOf(in);
         if (!mate) {
             fan.borderB = in->m_Vertex;
             fan.valid = fan.borderB != nullptr;

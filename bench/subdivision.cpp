@@ -1,0 +1,195 @@
+// One Loop step and one adaptive step (threshold 0, every face split) on
+// closed tori of about 15k and 235k faces, beside OpenMesh's Loop subdivider
+// on the same mesh when the library is installed.
+//
+// The commands are timed as the user runs them: Loop with its hidden copy of
+// the unrefined model and the normals, adaptive with the clearing and the
+// rebuild. OpenMesh refines in place and keeps no copy; its figure includes
+// the face and vertex normals so both sides end with a drawable mesh.
+//
+// Run with freed memory kept for reuse, or page first-touch costs dominate:
+//   GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
+//   build/bench/bench_subdivision --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "interaction/SubdivisionDLG.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "platform/DialogResult.h"
+#include "platform/ModalDialog.h"
+#include "processing/IASubAdaptiveCommand.h"
+#include "processing/IASubLOOPCommand.h"
+#include "support/TestMeshes.h"
+
+#ifdef GEMSURF_HAVE_OPENMESH
+// OpenMesh's property containers trip this warning inside its own headers.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#include <OpenMesh/Tools/Subdivider/Uniform/LoopT.hh>
+#endif
+
+namespace {
+
+using testsupport::IndexedMesh;
+
+// 15,360 and 235,200 faces.
+IndexedMesh TorusOf(int64_t faces) {
+    return faces < 100000 ? testsupport::meshes::TorusGrid(120, 64)
+                          : testsupport::meshes::TorusGrid(480, 245);
+}
+
+// Keeps the builder's and the consistency check's lines out of the report.
+class QuietStdout {
+public:
+    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) { std::fflush(stdout); }
+    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
+
+private:
+    std::ostringstream m_Sink;
+    std::streambuf* m_Saved;
+};
+
+struct Model {
+    CMANBrepElementManager manager;
+    CMANSceneManager scene;
+};
+
+// A fresh model before each run; the command object as the factory makes it.
+template <class Command>
+void Prepare(Model& model, IndexedMesh& mesh, Command& command, void (*before)()) {
+    QuietStdout quiet;
+    model.scene.Clear();
+    model.manager.Clear();
+    testsupport::meshes::LoadModel(model.manager, model.scene, mesh);
+    command.SetElementManager(&model.manager);
+    command.SetSceneManager(&model.scene);
+    if (before) before();
+}
+
+// One untimed run first, so the timed runs reuse freed memory (with the
+// allocator settings above) on both sides and show the work, not the
+// kernel's zeroing of new pages.
+template <class Command>
+void RunCommand(benchmark::State& state, void (*before)()) {
+    IndexedMesh mesh = TorusOf(state.range(0));
+    Model model;
+    {
+        Command warmUp;
+        Prepare(model, mesh, warmUp, before);
+        QuietStdout quiet;
+        warmUp.Execute();
+    }
+    int64_t resultFaces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Command command;
+        Prepare(model, mesh, command, before);
+        state.ResumeTiming();
+
+        QuietStdout quiet;
+        command.Execute();
+        state.PauseTiming();
+        auto* leaf = static_cast<CSceneLeaf*>(model.scene.GetRoot()->GetChildren().GetAt(0));
+        resultFaces = leaf->GetSolid()->GetFaceList().Size();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = static_cast<double>(mesh.cornersPerFace.Size());
+    state.counters["result"] = static_cast<double>(resultFaces);
+}
+
+void BM_LoopCommand(benchmark::State& state) { RunCommand<CIASubLOOPCommand>(state, nullptr); }
+
+void AnswerThresholdZero() {
+    platform::HeadlessDialogs().ScriptAs<CSubdivisionDLG>([](CSubdivisionDLG& dialog) {
+        dialog.m_fMaxArea = 0.0f;
+        return platform::kIdOk;
+    });
+}
+
+void BM_AdaptiveCommandThresholdZero(benchmark::State& state) {
+    RunCommand<CIASubAdaptiveCommand>(state, AnswerThresholdZero);
+}
+
+// The copy the Loop command keeps, alone: the part of its figure that the
+// peer does not do.
+void BM_LoopHiddenCopyOnly(benchmark::State& state) {
+    IndexedMesh mesh = TorusOf(state.range(0));
+    Model model;
+    CBrepSolid* source = nullptr;
+    {
+        QuietStdout quiet;
+        source = testsupport::meshes::LoadModel(model.manager, model.scene, mesh);
+    }
+    for (auto _ : state) {
+        CBrepSolid* copy = model.manager.CreateSolid();
+        model.manager.CopySolid(source, copy);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
+BENCHMARK(BM_LoopCommand)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdaptiveCommandThresholdZero)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopHiddenCopyOnly)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef GEMSURF_HAVE_OPENMESH
+using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+
+void BuildOpenMesh(const IndexedMesh& mesh, OMesh& m) {
+    std::vector<OMesh::VertexHandle> handles;
+    handles.reserve(mesh.positions.Size());
+    for (int i = 0; i < mesh.positions.Size(); ++i) {
+        const kzVec3d p = mesh.positions.GetAt(i);
+        handles.push_back(m.add_vertex(OMesh::Point(float(p.x()), float(p.y()), float(p.z()))));
+    }
+    for (int f = 0, c = 0; f < mesh.cornersPerFace.Size(); ++f, c += 3) {
+        m.add_face(handles[mesh.corners.GetAt(c) - 1], handles[mesh.corners.GetAt(c + 1) - 1],
+                   handles[mesh.corners.GetAt(c + 2) - 1]);
+    }
+}
+
+std::unique_ptr<OMesh> PrepareOpenMesh(const IndexedMesh& mesh) {
+    auto m = std::make_unique<OMesh>();
+    BuildOpenMesh(mesh, *m);
+    m->request_face_normals();
+    m->request_vertex_normals();
+    return m;
+}
+
+void OpenMeshLoopStep(OMesh& m) {
+    OpenMesh::Subdivider::Uniform::LoopT<OMesh> loop;
+    loop.attach(m);
+    loop(1);
+    loop.detach();
+    m.update_normals();
+}
+
+void BM_OpenMeshLoop(benchmark::State& state) {
+    IndexedMesh mesh = TorusOf(state.range(0));
+    OpenMeshLoopStep(*PrepareOpenMesh(mesh));  // untimed, as for ours
+    int64_t resultFaces = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto m = PrepareOpenMesh(mesh);
+        state.ResumeTiming();
+
+        OpenMeshLoopStep(*m);
+
+        state.PauseTiming();
+        resultFaces = static_cast<int64_t>(m->n_faces());
+        m.reset();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = static_cast<double>(mesh.cornersPerFace.Size());
+    state.counters["result"] = static_cast<double>(resultFaces);
+}
+
+BENCHMARK(BM_OpenMeshLoop)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace
