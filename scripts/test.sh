@@ -15,6 +15,9 @@ if [ "${GEMSURF_SKIP_SANITIZE:-0}" != "1" ]; then
     # tests run in the normal build only. Benchmarks are not built here.
     ./scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DGEMSURF_SANITIZE=ON \
         -DGEMSURF_BUILD_GUI=OFF -DGEMSURF_BUILD_BENCH=OFF
+    # LP_NUM_THREADS=0: Mesa's software rasteriser draws on the calling thread;
+    # its worker threads make the leak checker's thread suspension crash at exit.
+    LP_NUM_THREADS=0 \
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     LSAN_OPTIONS=suppressions="$(pwd)/scripts/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -10,9 +10,8 @@
 namespace platform {
 namespace {
 
-// One EGL display for the whole process, initialised with the first surface
-// and terminated with the last: eglTerminate would pull the display from
-// under every other surface.
+// One EGL display for the whole process, initialised with the first surface:
+// eglTerminate would pull the display from under every other surface.
 struct SharedDisplay {
     EGLDisplay display = EGL_NO_DISPLAY;
     int users = 0;
@@ -35,7 +34,7 @@ std::string EglErrorText(const char* what)
 EGLDisplay AcquireDisplay(std::string& error)
 {
     SharedDisplay& shared = Shared();
-    if (shared.users == 0) {
+    if (shared.display == EGL_NO_DISPLAY) {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) {
@@ -60,13 +59,15 @@ EGLDisplay AcquireDisplay(std::string& error)
     return shared.display;
 }
 
+// The display stays initialised when its last surface goes: terminating it
+// unloads the driver, so the next surface pays for loading it again, and
+// allocations the driver keeps for the process can no longer be attributed
+// to it by leak checkers.
 void ReleaseDisplay()
 {
     SharedDisplay& shared = Shared();
-    if (shared.users > 0 && --shared.users == 0) {
-        eglTerminate(shared.display);
-        shared.display = EGL_NO_DISPLAY;
-    }
+    if (shared.users > 0)
+        --shared.users;
 }
 
 EGLSurface CreatePbuffer(EGLDisplay display, EGLConfig config, int width, int height)
