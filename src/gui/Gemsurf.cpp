@@ -10,7 +10,9 @@
 #include "gui/GemsurfView.h"
 #include "gui/MainFrm.h"
 #include "gui/Resource.h"
+#include "gui/SetMaterialWindow.h"
 #include "gui/SubdivisionDialog.h"
+#include "interaction/IASetMaterialCommand.h"
 #include "platform/Console.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -66,13 +68,18 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
 
     platform::InstallQtServices();
     RegisterSubdivisionDialog();
+    RegisterSetMaterialCommand();
 
     m_pDocument = std::make_unique<CGemsurfDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pMainFrame->setWindowIcon(GemsurfIcon());
     platform::QtProviders().dialogs.SetParent(m_pMainFrame.get());
+    m_pMaterialPresenter = std::make_unique<CQtMaterialPresenter>(m_pMainFrame.get());
+    CSetMaterialDlg::SetPresenter(m_pMaterialPresenter.get());
     if (m_pMainFrame->OnCreate() != 0)
         return false;
+    for (int pane = 0; pane < platform::kStatusPaneCount; ++pane)
+        platform::QtProviders().statusPanes.SetLabel(pane, m_pMainFrame->PaneLabel(pane));
     auto* view = new CGemsurfView(m_pDocument.get(), m_pMainFrame.get());
     m_pMainFrame->setCentralWidget(view);
     m_pMainFrame->SetView(view);
@@ -122,8 +129,15 @@ void CGemsurfApp::ExitInstance()
         m_pMainFrame->SetRouteTargets({}, nullptr);
         m_pMainFrame->hide();
     }
-    m_pMainFrame.reset();
+    // The document first: its workspace's lights and materials go with it,
+    // and the dialogs on them close before.
     m_pDocument.reset();
+    m_pMainFrame.reset();
+    if (m_pMaterialPresenter) {
+        CSetMaterialDlg::CloseAll();
+        CSetMaterialDlg::SetPresenter(nullptr);
+        m_pMaterialPresenter.reset();
+    }
     platform::RemoveQtServices();
     m_pSettings.reset();
 }

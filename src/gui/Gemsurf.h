@@ -18,6 +18,7 @@
 class CMainFrame;
 class CGemsurfDoc;
 class CGemsurfView;
+class CQtMaterialPresenter;
 
 class CGemsurfApp : public CCmdTarget {
 public:
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CGemsurfDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CQtMaterialPresenter> m_pMaterialPresenter;
     std::vector<QString> m_RecentFiles;
     bool m_bAboutOpen = false;
 };

@@ -5,25 +5,50 @@
 
 #include "gui/GemsurfView.h"
 #include "gui/Resource.h"
+#include "gui/SetLightingDlg.h"
+#include "interaction/SetMaterialDlg.h"
+#include "interaction/Workspace.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtServices.h"
 
 using namespace res;
 
-CGemsurfDoc::CGemsurfDoc()
+CGemsurfDoc::CGemsurfDoc() : m_pWorkspace(new CWorkspace)
 {
     SetDefaultTitle();
     OnCommand(ID_FILE_SAVE, [this] { OnFileSave(); });
     OnCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+    MapCommands();
 }
 
-CGemsurfDoc::~CGemsurfDoc() = default;
+CGemsurfDoc::~CGemsurfDoc()
+{
+    CloseModelDialogs();
+    delete m_pWorkspace;
+}
+
+void CGemsurfDoc::MapCommands() {}
+
+void CGemsurfDoc::CloseModelDialogs()
+{
+    CSetLightingDlg::CloseAll();
+    CSetMaterialDlg::CloseAll();
+}
 
 bool CGemsurfDoc::OnNewDocument()
 {
     m_PathName.clear();
     SetDefaultTitle();
+    // The dialogs editing the old workspace's lights and materials close
+    // before that workspace goes.
+    CloseModelDialogs();
+    delete m_pWorkspace;
+    m_pWorkspace = new CWorkspace;
+    if (m_pView) {
+        m_pView->BindWorkspace();
+        m_pView->BindSceneToSelectTool(m_pWorkspace->GetSceneManager());
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "gui/CmdTarget.h"
 
 class CGemsurfView;
+class CWorkspace;
 
 class CGemsurfDoc : public CCmdTarget {
 public:
@@ -26,6 +27,9 @@ public:
     bool OnSaveDocument(const QString& path);
     // Transfers nothing in either direction.
     void Serialize(bool storing);
+
+    // The workspace: never null after construction.
+    CWorkspace* GetWorkspace() const { return m_pWorkspace; }
 
     void SetView(CGemsurfView* view) { m_pView = view; }
     CGemsurfView* GetView() const { return m_pView; }
@@ -50,6 +54,12 @@ public:
 private:
     void SetTitle(const QString& title);
 
+    // Closes the dialogs that edit the current workspace's lights and
+    // materials: they go with the workspace.
+    void CloseModelDialogs();
+    void MapCommands();
+
+    CWorkspace* m_pWorkspace;
     CGemsurfView* m_pView = nullptr;
     QString m_PathName;
     QString m_Title;
