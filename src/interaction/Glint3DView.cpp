@@ -51,6 +51,14 @@ CBrepHalfEdge* OuterRing(CBrepFace* face)
     return loops.GetAt(0)->GetFirstHalfEdge();
 }
 
+// Whether the ring closes after exactly three half-edges.
+bool IsTriangle(CBrepHalfEdge* first)
+{
+    CBrepHalfEdge* second = first->GetNext();
+    CBrepHalfEdge* third = second ? second->GetNext() : nullptr;
+    return third && third != first && second != first && third->GetNext() == first;
+}
+
 // Calls corner(h) for every half-edge of the ring from first round to it.
 template <class Corner>
 void WalkRing(CBrepHalfEdge* first, Corner&& corner)
@@ -483,6 +491,8 @@ void CGlint3DView::DrawEdges(CBrepSolid* solid)
     glDisable(GL_LIGHTING);
     glLineWidth(1.0f);
     CDSList<CBrepEdge*>& edges = solid->GetEdgeList();
+    bool coloured = false;
+    bool marked = false;
     glBegin(GL_LINES);
     for (int i = 0; i < edges.Size(); ++i) {
         CBrepEdge* edge = edges.GetAt(i);
@@ -490,10 +500,15 @@ void CGlint3DView::DrawEdges(CBrepSolid* solid)
         CBrepVertex* b = nullptr;
         if (!edge || !EdgeEnds(edge, a, b))
             continue;
-        if (edge->m_Marked)
-            Colour(1, 0, 0);
-        else
-            Colour(0.5f, 0.7f, 0.4f);
+        // The colour is sent only when it changes from the edge before.
+        if (!coloured || edge->m_Marked != marked) {
+            coloured = true;
+            marked = edge->m_Marked;
+            if (marked)
+                Colour(1, 0, 0);
+            else
+                Colour(0.5f, 0.7f, 0.4f);
+        }
         Vertex(a->GetPosition());
         Vertex(b->GetPosition());
     }
@@ -527,23 +542,44 @@ void CGlint3DView::DrawFaces(CBrepSolid* solid)
     const bool vertexNormals = (m_nFlags & view::kVertexNormals) != 0;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.0f, 1.0f);
+    // Consecutive triangles share one batch: the same polygons, far fewer
+    // primitives for the driver. Any other face, or a change of material,
+    // closes the batch.
+    bool inBatch = false;
+    const CMaterial* applied = nullptr;
     CDSList<CBrepFace*>& faces = solid->GetFaceList();
     for (int i = 0; i < faces.Size(); ++i) {
         CBrepFace* face = faces.GetAt(i);
         CBrepHalfEdge* first = face ? OuterRing(face) : nullptr;
         if (!first)
             continue;
-        SetMaterial(face->m_Material ? face->m_Material : fallback);
+        const CMaterial* material = face->m_Material ? face->m_Material : fallback;
+        const bool triangle = IsTriangle(first);
+        if (inBatch && (material != applied || !triangle)) {
+            glEnd();
+            inBatch = false;
+        }
+        // Setting the same material again changes nothing.
+        if (material != applied) {
+            SetMaterial(material);
+            applied = material;
+        }
+        if (!inBatch) {
+            glBegin(triangle ? GL_TRIANGLES : GL_POLYGON);
+            inBatch = triangle;
+        }
         if (faceNormals)
             Normal(face->GetNormal());
-        glBegin(GL_POLYGON);
         WalkRing(first, [&](CBrepHalfEdge* h) {
             if (vertexNormals)
                 Normal(h->GetVertex()->GetNormal());
             Vertex(h->GetVertex()->GetPosition());
         });
-        glEnd();
+        if (!triangle)
+            glEnd();
     }
+    if (inBatch)
+        glEnd();
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

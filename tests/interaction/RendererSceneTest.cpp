@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -100,6 +101,40 @@ TEST_F(RendererScene, HiddenLeafOrGroupDrawsNothingHiddenSolidKeepsItsEdges)
     EXPECT_TRUE(ColourNear(kzVec3d(0, 1, 1), kEdge));
     EXPECT_EQ(AtPoint(kzVec3d(0, 1, 0)), kBlack);
     EXPECT_FALSE(ColourNear(kzVec3d(1, 1, 1), kWhite, 0));
+}
+
+TEST_F(RendererScene, MarkedEdgesRedBoundaryEdgesDrawnAgainWhenAsked)
+{
+    // Two triangles sharing the diagonal from (-1, 0, -1) to (1, 0, 1): four
+    // border edges and one inner edge.
+    CBrepSolid* quad = AddSolid({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+                                {1, 3, 2, 1, 4, 3}, {3, 3});
+    quad->CheckConsistency();
+    LookFromAbove();
+    CBrepEdge* diagonal = nullptr;
+    for (int i = 0; i < quad->GetEdgeList().Size(); ++i) {
+        if (!quad->GetEdgeList().GetAt(i)->IsBoundary())
+            diagonal = quad->GetEdgeList().GetAt(i);
+    }
+    ASSERT_NE(diagonal, nullptr);
+    const kzVec3d middle(0, 0, 0);
+    const kzVec3d side(0, 0, -1);
+
+    m_View.SetFlags(0x4);
+    m_View.Render();
+    EXPECT_TRUE(ColourNear(middle, kEdge));
+    EXPECT_TRUE(ColourNear(side, kEdge));
+
+    diagonal->m_Marked = true;
+    m_View.Render();
+    EXPECT_TRUE(ColourNear(middle, kRed));
+    EXPECT_TRUE(ColourNear(side, kEdge));
+
+    const Rgb thickBorder{51, 255, 51};
+    m_View.SetFlags(0x4 | 0x20);
+    m_View.Render();
+    EXPECT_TRUE(ColourNear(side, thickBorder));
+    EXPECT_TRUE(ColourNear(middle, kRed));
 }
 
 TEST_F(RendererScene, PointsModeShowsZeroNormalsRedAndSelectedVerticesLarger)
@@ -219,6 +254,53 @@ Hue HueOf(const Rgb& c)
     if (c[0] > 40 && c[0] == c[1] && c[1] == c[2])
         return Hue::kGrey;
     return Hue::kOther;
+}
+
+TEST_F(RendererScene, EachFaceShowsItsMaterialWhateverTheFacesAround)
+{
+    // Faces in the plane y = 0 facing up, one unit wide, left to right:
+    // triangle, quad, triangle, triangle, triangle, each starting at x.
+    const double xs[] = {-3, -1.75, -0.5, 0.75, 2};
+    std::vector<kzVec3d> p;
+    std::vector<int> corners;
+    std::vector<int> counts;
+    for (int f = 0; f < 5; ++f) {
+        const double x = xs[f];
+        const int base = static_cast<int>(p.size());
+        p.insert(p.end(), {{x, 0, -1}, {x, 0, 1}, {x + 1, 0, 1}, {x + 1, 0, -1}});
+        if (f == 1) {
+            corners.insert(corners.end(), {base + 1, base + 2, base + 3, base + 4});
+            counts.push_back(4);
+        } else {
+            corners.insert(corners.end(), {base + 1, base + 2, base + 4});
+            counts.push_back(3);
+        }
+    }
+    CBrepSolid* strip = AddSolid(p, corners, counts);
+    CMANMaterialManager& library = m_pWorkspace->m_ElementManager.GetMaterialManager();
+    auto colour = [&](float r, float g, float b) {
+        CMaterial* m = library.CreateMaterial();
+        m->m_Ambient = kzVec3f(r, g, b);
+        m->m_Diffuse = kzVec3f(r, g, b);
+        m->m_Specular = kzVec3f(0, 0, 0);
+        return m;
+    };
+    CMaterial* red = colour(1, 0, 0);
+    CMaterial* blue = colour(0, 0, 1);
+    CMaterial* const materials[] = {red, nullptr, red, blue, blue};
+    for (int f = 0; f < 5; ++f)
+        strip->GetFaceList().GetAt(f)->m_Material = materials[f];
+
+    LookFromAbove();
+    m_View.SetFlags(0x8);
+    m_View.Render();
+    SaveFrame("scene_face_materials");
+    const Hue expected[] = {Hue::kRed, Hue::kGrey, Hue::kRed, Hue::kBlue, Hue::kBlue};
+    for (int f = 0; f < 5; ++f) {
+        const double x = xs[f];
+        SCOPED_TRACE(f);
+        EXPECT_EQ(HueOf(AtPoint(kzVec3d(x + 0.3, 0, -0.4))), expected[f]);
+    }
 }
 
 class RendererTexture : public RenderTest {

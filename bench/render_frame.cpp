@@ -1,0 +1,103 @@
+// One frame of the renderer on the headless OpenGL surface (Mesa llvmpipe):
+// a closed torus of about 100k triangles, 800 x 600, in each draw mode.
+// Every polygon, edge and point goes through immediate mode, as in the
+// program, so the figure is dominated by the per-vertex GL calls.
+//
+// Each timed frame ends with glFinish, so the rasteriser's work is counted.
+// Run with freed memory kept for reuse:
+//   GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
+
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "interaction/Glint3DView.h"
+#include "interaction/Workspace.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "platform/EGLOffscreenSurface.h"
+#include "support/MeshFixtures.h"
+
+namespace {
+
+// The builder's console lines, kept out of the benchmark's report.
+class QuietStdout {
+public:
+    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
+    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
+
+private:
+    std::ostringstream m_Sink;
+    std::streambuf* m_Saved;
+};
+
+struct Scene {
+    std::unique_ptr<platform::EGLOffscreenSurface> surface;
+    CGlint3DView view;
+    CWorkspace workspace;
+    int faces = 0;
+
+    bool Make(int nu, int nv)
+    {
+        surface = platform::EGLOffscreenSurface::Create(800, 600);
+        if (!surface || view.CreateContext(surface.get()) != 0)
+            return false;
+        workspace.SetView(&view);
+        view.InitGL();
+        view.Resize(0, 0, 800, 600);
+        QuietStdout quiet;
+        testsupport::IndexedMesh mesh = testsupport::Torus(nu, nv);
+        CBrepSolid* solid = workspace.m_ElementManager.BuildSolidWithMaterial(
+            mesh.positions, mesh.corners, mesh.cornersPerFace, false);
+        if (!solid)
+            return false;
+        solid->UpdateNormals();
+        CSceneLeaf* leaf = workspace.m_SceneManager.CreateLeaf();
+        leaf->SetSolid(solid);
+        workspace.GetRoot()->AddChild(leaf);
+        faces = solid->GetFaceList().Size();
+        view.GetCamera()->SetLookAt(kzVec3d(3, 2, 3), kzVec3d(0, 0, 0), kzVec3d(0, 1, 0));
+        return true;
+    }
+
+    void Frame()
+    {
+        view.Render();
+        view.MakeCurrent();
+        glFinish();
+        view.ReleaseCurrent();
+    }
+};
+
+// range(0): the flag word (0x8 shaded with face normals, 0x2000 with vertex
+// normals, 0xC the default shaded + wireframe, 0x4 wireframe, 0x200 points).
+void BM_RenderFrame(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Make(224, 224)) {
+        state.SkipWithError("no offscreen OpenGL surface");
+        return;
+    }
+    scene.view.SetFlags(static_cast<uint32_t>(state.range(0)));
+    scene.Frame();  // first frame untimed: driver warm-up
+    for (auto _ : state)
+        scene.Frame();
+    state.counters["faces"] = scene.faces;
+    state.counters["faces/s"] =
+        benchmark::Counter(scene.faces, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK(BM_RenderFrame)
+    ->Arg(0x8)
+    ->Arg(0x2000)
+    ->Arg(0xC)
+    ->Arg(0x4)
+    ->Arg(0x200)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+}  // namespace
