@@ -11,10 +11,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "model/DSBrep.h"
+#include "model/IOLoadObj.h"
 #include "model/MANBrepElementManager.h"
 #include "model/MANMaterialManager.h"
 #include "model/MANSceneManager.h"
@@ -34,9 +36,25 @@ bool IsGrey(const Rgb& c)
     return c[0] > 20 && c[0] == c[1] && c[1] == c[2];
 }
 
-TEST_F(RendererScene, CubeInShadedWireframeAndPointModes)
+// A cube of side 4 away from the origin, as an OBJ file of six quads; the
+// import moves it to the origin and scales it to side 2.
+std::string WriteCubeObj()
 {
-    AddCube();
+    const std::filesystem::path folder =
+        std::filesystem::path(GEMSURF_TEST_OUTPUT_DIR) / "fixtures";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "cube.obj").string();
+    std::ofstream out(path);
+    out << "v 10 10 10\nv 14 10 10\nv 14 10 14\nv 10 10 14\n"
+           "v 10 14 10\nv 14 14 10\nv 14 14 14\nv 10 14 14\n"
+           "f 1 2 3 4\nf 5 8 7 6\nf 1 5 6 2\nf 4 3 7 8\nf 1 4 8 5\nf 2 6 7 3\n";
+    return path;
+}
+
+TEST_F(RendererScene, ImportedCubeInShadedWireframeAndPointModes)
+{
+    CIOLoadObj reader(&m_pWorkspace->m_SceneManager, &m_pWorkspace->m_ElementManager);
+    ASSERT_TRUE(reader.Load(WriteCubeObj().c_str()));
     const kzVec3d faceCentre(0, 1, 0);  // top face, seen from (10, 4, 10)
     const kzVec3d edgeMiddle(0, 1, 1);  // front-top edge
     const kzVec3d corner(1, 1, 1);
@@ -364,6 +382,33 @@ TEST_F(RendererTexture, TexturedQuadShowsItsPictureTheRightWayUp)
     EXPECT_NE(console.find("Texture Name:"), std::string::npos) << console;
     EXPECT_NE(console.find("Right\n"), std::string::npos) << console;
     EXPECT_EQ(console.find("Create Image Error"), std::string::npos) << console;
+}
+
+TEST_F(RendererTexture, ImportedTexturedQuadIsTheRightWayUp)
+{
+    // The same picture through an OBJ with texture coordinates and an MTL
+    // naming it: v = 0 is the picture's bottom row.
+    const std::filesystem::path picture = WritePicture();
+    const std::filesystem::path folder = picture.parent_path();
+    {
+        std::ofstream mtl(folder / "quad.mtl");
+        mtl << "newmtl pic\nKa 1 1 1\nKd 1 1 1\nmap_Kd " << picture.filename().string()
+            << "\n";
+        std::ofstream obj(folder / "quad.obj");
+        obj << "mtllib quad.mtl\n"
+               "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n"
+               "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+               "usemtl pic\nf 1/1 2/2 3/3 4/4\n";
+    }
+    CIOLoadObj reader(&m_pWorkspace->m_SceneManager, &m_pWorkspace->m_ElementManager);
+    ASSERT_TRUE(reader.Load((folder / "quad.obj").string().c_str()));
+    LookFromFront(2.5);
+    m_View.ShowTexture();
+    SaveFrame("texture_quad_imported");
+    EXPECT_EQ(HueOf(AtPoint(kzVec3d(-0.5, 0.5, 0))), Hue::kRed);
+    EXPECT_EQ(HueOf(AtPoint(kzVec3d(0.5, 0.5, 0))), Hue::kGreen);
+    EXPECT_EQ(HueOf(AtPoint(kzVec3d(-0.5, -0.5, 0))), Hue::kBlue);
+    EXPECT_EQ(HueOf(AtPoint(kzVec3d(0.5, -0.5, 0))), Hue::kGrey);
 }
 
 TEST_F(RendererTexture, TexturesLiveForOneFrameOnly)
