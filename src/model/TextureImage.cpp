@@ -16,6 +16,14 @@
 
 namespace {
 
+// Swaps row r with row rows - 1 - r.
+void FlipRows(unsigned char* pixels, size_t rowBytes, size_t rows)
+{
+    for (size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixels + top * rowBytes, pixels + (top + 1) * rowBytes,
+                         pixels + bottom * rowBytes);
+}
+
 constexpr int kGlRgb = 6407;  // GL_RGB; the model includes no OpenGL header
 constexpr int kMaxResampledSide = 512;
 constexpr int kMinResampledSide = 16;
@@ -210,6 +218,10 @@ void CTextureImage::ReadPPMFile(const std::string& path, const char* name)
         FreeImageBuffer(pixels);
         return;
     }
+    // A PPM file stores its top row first; pictures are held bottom row
+    // first, as OpenGL and the image reader deliver them, or the texture
+    // would show upside down.
+    FlipRows(pixels, static_cast<size_t>(width) * 3, static_cast<size_t>(height));
     m_pData = pixels;
     m_nWidth = static_cast<int>(width);
     m_nHeight = static_cast<int>(height);

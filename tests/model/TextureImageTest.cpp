@@ -84,7 +84,10 @@ TEST(TextureImageTest, PpmHeaderOnSeveralLinesOrOne)
         EXPECT_EQ(4, image.GetWidth());
         EXPECT_EQ(2, image.GetHeight());
         EXPECT_EQ(file, image.GetFileName());
-        EXPECT_EQ(pixels, Bytes(image));
+        // Held bottom row first: the file's second row comes first.
+        std::vector<unsigned char> bottomFirst(pixels.begin() + 12, pixels.end());
+        bottomFirst.insert(bottomFirst.end(), pixels.begin(), pixels.begin() + 12);
+        EXPECT_EQ(bottomFirst, Bytes(image));
     }
 }
 
