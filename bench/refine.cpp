@@ -1,0 +1,133 @@
+// "Optimize 1" (the priority-driven edge swap) on noisy geodesic spheres of
+// about 70k and 280k faces, in one run, so the growth from one size to the
+// next can be read off: about 4x the work for 4x the faces is linear,
+// clearly more than that is not.
+//
+// The sphere is the icosahedron with every face cut into f x f triangles
+// (20 f^2 faces: f = 59 gives 69,620, f = 118 gives 278,480), every vertex
+// then moved along its radius by up to 30 % of an edge length, from a seeded
+// generator, so both sizes are equally rough and need about the same number
+// of swaps per edge. Building the model is not timed.
+//
+// Run with freed memory kept for reuse, or page first-touch costs dominate:
+//   GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "processing/IARefineMeshCommand.h"
+#include "support/TestMeshes.h"
+
+namespace {
+
+using testsupport::IndexedMesh;
+
+class QuietStdout {
+public:
+    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
+    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
+
+private:
+    std::ostringstream m_Sink;
+    std::streambuf* m_Saved;
+};
+
+// splitmix64, uniform in [-1, 1).
+class Noise {
+public:
+    explicit Noise(uint64_t seed) : m_State(seed) {}
+    double Next() {
+        uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+    }
+
+private:
+    uint64_t m_State;
+};
+
+// The geodesic sphere of frequency f. A point of a face is named by its
+// corners' indices and integer weights (summing to f) in corner-index order,
+// so the faces that share an edge share its points.
+IndexedMesh NoisyGeodesicSphere(int f, uint64_t seed) {
+    const IndexedMesh ico = testsupport::meshes::Icosahedron();
+    IndexedMesh m;
+    std::map<std::vector<std::pair<int, int>>, int> numbers;
+    auto point = [&](const int corner[3], const int weight[3]) {
+        std::vector<std::pair<int, int>> key;
+        for (int k = 0; k < 3; ++k) {
+            if (weight[k] > 0) key.push_back({corner[k], weight[k]});
+        }
+        std::sort(key.begin(), key.end());
+        auto found = numbers.find(key);
+        if (found != numbers.end()) return found->second;
+        kzVec3d p;
+        for (const auto& w : key) p += static_cast<double>(w.second) * ico.positions.GetAt(w.first - 1);
+        m.positions.Add(p / p.Length());
+        const int number = m.positions.Size();
+        numbers.emplace(key, number);
+        return number;
+    };
+    for (int t = 0; t < ico.cornersPerFace.Size(); ++t) {
+        const int corner[3] = {ico.corners.GetAt(3 * t), ico.corners.GetAt(3 * t + 1),
+                               ico.corners.GetAt(3 * t + 2)};
+        auto at = [&](int i, int j) {
+            const int weight[3] = {f - i - j, i, j};
+            return point(corner, weight);
+        };
+        for (int j = 0; j < f; ++j) {
+            for (int i = 0; i + j < f; ++i) {
+                m.AddFace({at(i, j), at(i + 1, j), at(i, j + 1)});
+                if (i + j + 1 < f) m.AddFace({at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+        }
+    }
+    const double edge = 1.0515 / f;  // the icosahedron's edge on the unit sphere, cut f times
+    Noise noise(seed);
+    for (int i = 0; i < m.positions.Size(); ++i) {
+        const double r = 1.0 + 0.3 * edge * noise.Next();
+        m.positions.SetAt(i, m.positions.GetAt(i) * r);
+    }
+    return m;
+}
+
+void BM_Optimize1(benchmark::State& state) {
+    IndexedMesh mesh = NoisyGeodesicSphere(static_cast<int>(state.range(0)), 2024);
+    long long swaps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            QuietStdout quiet;
+            CMANBrepElementManager manager;
+            CMANSceneManager scene;
+            testsupport::meshes::LoadModel(manager, scene, mesh);
+            CIARefineMeshCommand command;
+            command.SetElementManager(&manager);
+            command.SetSceneManager(&scene);
+            command.SetMode(1);
+            state.ResumeTiming();
+            command.Execute();
+            state.PauseTiming();
+            swaps = command.GetSwapCount();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = mesh.cornersPerFace.Size();
+    state.counters["swaps"] = static_cast<double>(swaps);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Optimize1)->Arg(59)->Arg(118)->Unit(benchmark::kMillisecond)->Iterations(3);

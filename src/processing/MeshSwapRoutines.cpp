@@ -1,0 +1,283 @@
+#include "processing/MeshSwapRoutines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "math/kzCommon.h"
+#include "model/ACTEuler.h"
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "platform/Debug.h"
+
+namespace meshops {
+namespace {
+
+// Folds sharper than this are what NeedSwapEdge repairs or refuses to make.
+const double kFoldLimit = 120 * DEG2RAD;
+// NeedSwapEdge's smallest would-be normal before normalising.
+constexpr double kMinNormalLength = 1e-8;
+// The shape gain a swap must bring.
+constexpr double kShapeGain = 1.0;
+constexpr double kProjectionTolerance = 0.0001;
+
+bool IsTriangle(CBrepHalfEdge* h) {
+    return h && h->m_Next && h->m_Next->m_Next && h->m_Next->m_Next->m_Next == h;
+}
+
+CBrepFace* FaceOf(CBrepHalfEdge* h) { return h->m_Loop ? h->m_Loop->m_Face : nullptr; }
+
+const kzVec3d& Pos(CBrepVertex* v) { return v->m_Position; }
+
+double Distance(const kzVec3d& p, const kzVec3d& q) { return (p - q).Length(); }
+
+}  // namespace
+
+namespace {
+
+// The faces across (c, a), (b, c), (d, b) and (a, d); false when one is
+// missing.
+bool FacesAcrossQuad(const EdgeQuad& quad, CBrepFace* across[4]) {
+    if (!quad.h1) return false;
+    across[0] = FaceAcross(quad.h1->m_Prev);
+    across[1] = FaceAcross(quad.h1->m_Next);
+    across[2] = FaceAcross(quad.h2->m_Prev);
+    across[3] = FaceAcross(quad.h2->m_Next);
+    return across[0] && across[1] && across[2] && across[3];
+}
+
+bool CornersCanBeJoined(const EdgeQuad& quad) {
+    return quad.c != quad.d && !AreJoined(quad.c, quad.d);
+}
+
+}  // namespace
+
+bool GetEdgeQuad(CBrepHalfEdge* h1, CBrepHalfEdge* h2, EdgeQuad& quad) {
+    if (!h1 || !h2 || h1 == h2 || !h1->m_Edge || h1->m_Edge != h2->m_Edge) return false;
+    if (!IsTriangle(h1) || !IsTriangle(h2)) return false;
+    CBrepFace* f1 = FaceOf(h1);
+    CBrepFace* f2 = FaceOf(h2);
+    if (!f1 || !f2 || f1 == f2) return false;
+    quad.h1 = h1;
+    quad.h2 = h2;
+    quad.f1 = f1;
+    quad.f2 = f2;
+    quad.a = h1->m_Vertex;
+    quad.b = h2->m_Vertex;
+    quad.c = h1->m_Prev->m_Vertex;
+    quad.d = h2->m_Prev->m_Vertex;
+    return true;
+}
+
+bool GetEdgeQuad(CBrepEdge* e, EdgeQuad& quad) {
+    return e && GetEdgeQuad(e->m_HalfEdge1, e->m_HalfEdge2, quad);
+}
+
+CBrepFace* FaceAcross(CBrepHalfEdge* h) {
+    if (!h || !h->m_Edge) return nullptr;
+    CBrepHalfEdge* mate = h->GetMate();
+    return mate ? FaceOf(mate) : nullptr;
+}
+
+bool AreJoined(CBrepVertex* u, CBrepVertex* v) {
+    if (!u || !v) return false;
+    // Each outgoing half-edge's face names two neighbours of u: the end of
+    // the half-edge and the start of the one before it. Together they cover
+    // the last neighbour across a border too.
+    const brep::RotationEnd end = brep::RotateAroundVertex(u->m_HalfEdge, [v](CBrepHalfEdge* h) {
+        return h->m_Next->m_Vertex == v || h->m_Prev->m_Vertex == v;
+    });
+    return end == brep::RotationEnd::kStopped;
+}
+
+bool IsSwappable(const EdgeQuad& quad) {
+    CBrepFace* across[4];
+    return FacesAcrossQuad(quad, across) && CornersCanBeJoined(quad);
+}
+
+double AngleBetween(const kzVec3d& x, const kzVec3d& y) {
+    return std::acos(std::clamp(x.Dot(y), -1.0, 1.0));
+}
+
+double TriangleShapeMeasure(const kzVec3d& p, const kzVec3d& q, const kzVec3d& r) {
+    const double lengths[3] = {Distance(p, q), Distance(p, r), Distance(q, r)};
+    double longest = lengths[0];
+    for (int i = 1; i < 3; ++i) {
+        if (lengths[i] > longest) longest = lengths[i];
+    }
+    return longest * longest / (q - p).Cross(r - p).Length();
+}
+
+double ComputeEdgePriority(CBrepEdge* e) {
+    EdgeQuad quad;
+    CBrepFace* across[4];
+    if (!GetEdgeQuad(e, quad) || !FacesAcrossQuad(quad, across)) return kNoSwapPriority;
+    if (quad.a->ComputeValence() <= 3 || quad.b->ComputeValence() <= 3) return kNoSwapPriority;
+    if (!CornersCanBeJoined(quad)) return kNoSwapPriority;
+
+    const kzVec3d& A = Pos(quad.a);
+    const kzVec3d& B = Pos(quad.b);
+    const kzVec3d& C = Pos(quad.c);
+    const kzVec3d& D = Pos(quad.d);
+    const kzVec3d N1 = quad.f1->ComputeNormal();
+    const kzVec3d N2 = quad.f2->ComputeNormal();
+
+    // The normals of (a, d, c) and (b, c, d), oriented like f1 and f2. A
+    // would-be triangle of zero area has none: such a swap is not wanted.
+    kzVec3d NA = (D - A).Cross(C - A);
+    kzVec3d NB = (C - B).Cross(D - B);
+    if (NA.Length() <= kzVec3d_zero || NB.Length() <= kzVec3d_zero) return kNoSwapPriority;
+    NA.Normalize();
+    NB.Normalize();
+
+    const kzVec3d MCA = across[0]->ComputeNormal();
+    const kzVec3d MBC = across[1]->ComputeNormal();
+    const kzVec3d MDB = across[2]->ComputeNormal();
+    const kzVec3d MAD = across[3]->ComputeNormal();
+
+    const double AB = Distance(A, B);
+    const double AC = Distance(A, C);
+    const double AD = Distance(A, D);
+    const double BC = Distance(B, C);
+    const double BD = Distance(B, D);
+    const double CD = Distance(C, D);
+
+    // The five terms before the swap are added, then the five after it are
+    // subtracted, one by one in this order.
+    double priority = AB * AngleBetween(N1, N2);
+    priority += AC * AngleBetween(N1, MCA);
+    priority += AD * AngleBetween(N2, MAD);
+    priority += BC * AngleBetween(N1, MBC);
+    priority += BD * AngleBetween(N2, MDB);
+    priority -= CD * AngleBetween(NA, NB);
+    priority -= AC * AngleBetween(NA, MCA);
+    priority -= AD * AngleBetween(NA, MAD);
+    priority -= BC * AngleBetween(NB, MBC);
+    priority -= BD * AngleBetween(NB, MDB);
+    return priority;
+}
+
+bool NeedSwapEdge(CBrepHalfEdge* he1, CBrepHalfEdge* he2) {
+    EdgeQuad quad;
+    CBrepFace* across[4];
+    if (!GetEdgeQuad(he1, he2, quad) || !FacesAcrossQuad(quad, across)) return false;
+    if (quad.a->ComputeValence() <= 3 || quad.b->ComputeValence() <= 3) return false;
+    if (!CornersCanBeJoined(quad)) return false;
+
+    const kzVec3d& a = Pos(quad.a);
+    const kzVec3d& b = Pos(quad.b);
+    const kzVec3d& c = Pos(quad.c);
+    const kzVec3d& d = Pos(quad.d);
+    const kzVec3d N1 = quad.f1->ComputeNormal();
+    const kzVec3d N2 = quad.f2->ComputeNormal();
+
+    kzVec3d NA = (d - a).Cross(c - a);
+    kzVec3d NB = (c - b).Cross(d - b);
+    if (NA.Length() <= kMinNormalLength || NB.Length() <= kMinNormalLength) return false;
+    NA.Normalize();
+    NB.Normalize();
+
+    // A sharp fold between the new triangles passes only when b lies below
+    // (a, d, c) and a below (b, c, d).
+    if (AngleBetween(NA, NB) > kFoldLimit && ((b - d).Dot(NA) >= 0 || (a - c).Dot(NB) >= 0))
+        return false;
+
+    struct Neighbour {
+        CBrepFace* face;
+        const kzVec3d* normal;
+        const kzVec3d* point;
+    };
+    const Neighbour neighbours[4] = {{across[0], &NA, &d},
+                                     {across[1], &NB, &d},
+                                     {across[2], &NB, &c},
+                                     {across[3], &NA, &c}};
+    for (const Neighbour& n : neighbours) {
+        const kzVec3d ng = n.face->ComputeNormal();
+        // The point is taken as a vector from the origin, as the test has
+        // always been made.
+        if (AngleBetween(ng, *n.normal) > kFoldLimit && n.point->Dot(ng) >= 0) return false;
+    }
+
+    const kzVec3d bcd[3] = {b, c, d};
+    const kzVec3d adc[3] = {a, d, c};
+    if (IsProjectionInTriangle(a, bcd, N2)) return false;
+    if (IsProjectionInTriangle(b, adc, N1)) return false;
+
+    const double before = TriangleShapeMeasure(a, b, c) + TriangleShapeMeasure(a, b, d);
+    const double after = TriangleShapeMeasure(a, c, d) + TriangleShapeMeasure(b, c, d);
+    if (before - after > kShapeGain) return true;
+
+    return AngleBetween(N1, N2) > kFoldLimit && (c - a).Dot(NB) > 0 && (d - b).Dot(NA) > 0;
+}
+
+bool IsProjectionInTriangle(kzVec3d p, const kzVec3d triangle[3], kzVec3d n) {
+    const kzVec3d& t0 = triangle[0];
+    const kzVec3d& t1 = triangle[1];
+    const kzVec3d& t2 = triangle[2];
+    const kzVec3d g = (t0 + t1 + t2) / 3.0;
+    const kzVec3d q = p - ((p - g).Dot(n)) * n;
+    const double S = (t1 - t0).Cross(t2 - t0).Length();
+    const double S0 = (t1 - q).Cross(t2 - q).Length();
+    const double S1 = (t2 - q).Cross(t0 - q).Length();
+    const double S2 = (t0 - q).Cross(t1 - q).Length();
+    return std::fabs(S0 + S1 + S2 - S) < kProjectionTolerance;
+}
+
+CBrepEdge* SwapEdge(CMANBrepElementManager* manager, CBrepEdge* e) {
+    EdgeQuad quad;
+    if (!manager || !GetEdgeQuad(e, quad)) return nullptr;
+    GS_ASSERT(quad.c != quad.d);
+    if (!IsSwappable(quad)) return nullptr;
+
+    CBrepSolid* solid = quad.f1->m_Solid;
+    const uint32_t f1 = quad.f1->GetID();
+    const uint32_t c = quad.c->GetID();
+    const uint32_t d = quad.d->GetID();
+    CACTEuler euler(manager);
+    if (!euler.LKef(solid, quad.h1, quad.h2)) return nullptr;
+    uint32_t newFace = 0;
+    if (!euler.MefByVertices(solid->GetID(), f1, newFace, c, d)) return nullptr;
+    CDSList<CBrepEdge*>& edges = manager->GetEdgeList();
+    return edges.GetAt(edges.Size() - 1);
+}
+
+CDSList<unsigned int> GetEdgesForUpdate(CBrepEdge* e) {
+    CDSList<unsigned int> ids;
+    if (!e || !e->m_HalfEdge1 || !e->m_HalfEdge2) return ids;
+    ids.Add(e->GetID());
+    CBrepHalfEdge* quadEdges[4] = {e->m_HalfEdge1->m_Next, e->m_HalfEdge1->m_Prev,
+                                   e->m_HalfEdge2->m_Next, e->m_HalfEdge2->m_Prev};
+    for (CBrepHalfEdge* q : quadEdges) ids.Add(q->m_Edge->GetID());
+    for (CBrepHalfEdge* q : quadEdges) {
+        CBrepHalfEdge* mate = q->GetMate();
+        if (!mate) continue;
+        ids.Add(mate->m_Next->m_Edge->GetID());
+        ids.Add(mate->m_Prev->m_Edge->GetID());
+    }
+    return ids;
+}
+
+int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lines) {
+    if (!manager || !solid) return 0;
+    CDSList<CBrepEdge*>& edges = solid->GetEdgeList();
+    const int n = edges.Size();
+    int swapped = 0;
+    for (int i = 0; i < n && i < edges.Size(); ++i) {
+        CBrepEdge* e = edges.GetAt(i);
+        if (!e) continue;
+        // A swap takes the edge out of place i and appends the new one, so
+        // the edge that moved into place i is examined next.
+        if (NeedSwapEdge(e->m_HalfEdge1, e->m_HalfEdge2) && SwapEdge(manager, e)) {
+            --i;
+            ++swapped;
+            if (lines == SweepLines::kWithSwapCount) {
+                std::cout << "The total number of edges swapped: " << swapped << '\n';
+                std::cout << "The edge num:" << edges.Size() << '\n';
+            }
+        }
+        std::cout << "Current edge number: " << i << '\n';
+    }
+    return swapped;
+}
+
+}  // namespace meshops
