@@ -26,6 +26,13 @@ double CornerAngle(CBrepHalfEdge* h) {
     return std::acos(std::clamp(e1.Dot(e2), -1.0, 1.0));
 }
 
+// A double rounded to single precision. Kept out of line: GCC 12 at -O3
+// pairs the x and y steps of the loop below into vector operations and drops
+// their double -> float -> double round trips on the way.
+__attribute__((noinline)) double ThroughFloat(double value) {
+    return static_cast<double>(static_cast<float>(value));
+}
+
 }  // namespace
 
 bool CheckSelfIntersection(CBrepSolid* solid, double* defect) {
@@ -77,9 +84,8 @@ double NormalizeMesh(CBrepSolid* solid) {
     const double scale = largest > 0.0 ? 2.0 / largest : 1.0;
 
     auto step = [scale](double coordinate, double centre) {
-        const float rounded = static_cast<float>(coordinate);
-        const float moved = static_cast<float>(static_cast<double>(rounded) - centre);
-        return static_cast<double>(static_cast<float>(static_cast<double>(moved) * scale));
+        const double moved = ThroughFloat(ThroughFloat(coordinate) - centre);
+        return ThroughFloat(moved * scale);
     };
     for (int i = 0; i < vertices.Size(); ++i) {
         CBrepVertex* v = vertices.GetAt(i);

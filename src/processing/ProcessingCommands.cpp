@@ -2,6 +2,7 @@
 
 #include "interaction/IACommand.h"
 #include "interaction/MANCommandManager.h"
+#include "processing/IARefineMeshCommand.h"
 #include "processing/IASubAdaptiveCommand.h"
 #include "processing/IASubLOOPCommand.h"
 
@@ -14,9 +15,18 @@ void WireSubdivision(CIACommand* command, const CommandInputs& inputs) {
     sub->SetSceneManager(inputs.pSceneManager);
 }
 
+// The optimisation takes the element manager, the scene manager, then the mode.
+void WireRefineMesh(CIACommand* command, const CommandInputs& inputs) {
+    auto* refine = static_cast<CIARefineMeshCommand*>(command);
+    refine->SetElementManager(inputs.pElementManager);
+    refine->SetSceneManager(inputs.pSceneManager);
+    refine->SetMode(inputs.nMode);
+}
+
 }  // namespace
 
 void RegisterProcessingCommands() {
     CMANCommandManager::Register<CIASubLOOPCommand>(cmd::kSubLoop, WireSubdivision);
     CMANCommandManager::Register<CIASubAdaptiveCommand>(cmd::kSubAdaptive, WireSubdivision);
+    CMANCommandManager::Register<CIARefineMeshCommand>(cmd::kRefineMesh, WireRefineMesh);
 }
