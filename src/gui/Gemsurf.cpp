@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 
 #include "gui/AboutDlg.h"
@@ -13,6 +14,7 @@
 #include "gui/SetMaterialWindow.h"
 #include "gui/SubdivisionDialog.h"
 #include "interaction/IASetMaterialCommand.h"
+#include "processing/ProcessingCommands.h"
 #include "platform/Console.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -69,6 +71,7 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
     platform::InstallQtServices();
     RegisterSubdivisionDialog();
     RegisterSetMaterialCommand();
+    RegisterProcessingCommands();
 
     m_pDocument = std::make_unique<CGemsurfDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
@@ -91,6 +94,14 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
     m_pDocument->SetPathListener([this](const QString& path) { AddToRecentFileList(path); });
     m_pMainFrame->setWindowTitle(m_pDocument->GetTitle() + QStringLiteral(" - Gemsurf"));
     m_pMainFrame->SetRecentFiles(m_RecentFiles);
+    platform::QtServices& qt = platform::QtProviders();
+    qt.cursors.SetWindow(view->GLWindow());
+    qt.popupMenus.SetClientWindow(view->GLWindow());
+    qt.popupMenus.SetBuilder([this](int menuId, int subMenu) -> QMenu* {
+        if (menuId != IDR_CONTEXT_MENU || !m_pMainFrame)
+            return nullptr;
+        return m_pMainFrame->CreateContextMenu(subMenu);
+    });
     if (view->OnCreate() != 0)
         return false;
     platform::SetMenuCommandSink([this](int id) {

@@ -91,12 +91,20 @@ int CGemsurfView::OnCreate()
 
 void CGemsurfView::OnInitialUpdate()
 {
-    if (m_bContext)
-        m_GLView.InitGL();
+    if (!m_bContext)
+        return;
+    m_GLView.InitGL();
+    // The new document is drawn at the next chance.
+    m_pWindow->requestUpdate();
 }
 
 void CGemsurfView::OnDestroy()
 {
+    // Once: the application calls it before the document goes, the
+    // destructor again after.
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
     platform::SetInvalidateHandler({});
     if (m_pDocument && m_pDocument->GetWorkspace())
         m_pDocument->GetWorkspace()->SetView(nullptr);

@@ -82,6 +82,7 @@ private:
     QWidget* m_pContainer;
     int m_nFrames = 0;
     bool m_bContext = false;
+    bool m_bDestroyed = false;
 
     CGlint3DView m_GLView;
     CMANCommandManager m_CommandManager;

@@ -11,6 +11,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "gui/LockKeys.h"
 #include "gui/Resource.h"
 #include "platform/Debug.h"
 #include "platform/StatusPane.h"
@@ -73,6 +77,8 @@ int CMainFrame::OnCreate()
     }
     BuildAccelerators();
     DockControlBarLeftOf(m_wndSelectBar, m_wndToolBar);
+    // The lock-key panes follow every key.
+    qApp->installEventFilter(this);
     UpdateCommandUI();
     return 0;
 }
@@ -418,6 +424,7 @@ void CMainFrame::UpdateCommandUI()
             action->setCheckable(false);
         }
     }
+    UpdateLockPanes();
     if (QLabel* camera = PaneLabel(platform::kPaneCameraPosition)) {
         CCmdUI ui = QueryCommandUI(ID_INDICATOR_CAMERA);
         camera->setEnabled(ui.IsEnabled());
@@ -444,4 +451,22 @@ bool CMainFrame::RouteCommand(int id)
 }
 
 void CMainFrame::OnUpdateCameraPane(CCmdUI& ui) { ui.Enable(true); }
+
+void CMainFrame::UpdateLockPanes()
+{
+    unsigned state = LockIndicators();
+    const char* texts[3] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        QLabel* label = PaneLabel(platform::kPaneCapsLock + i);
+        if (label)
+            label->setText((state >> i) & 1u ? QString::fromLatin1(texts[i]) : QString());
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease)
+        UpdateLockPanes();
+    return QMainWindow::eventFilter(watched, event);
+}
 

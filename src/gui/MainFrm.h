@@ -59,6 +59,11 @@ public:
 
     // Pane 3 of the status bar: the camera position.
     void OnUpdateCameraPane(CCmdUI& ui);
+    // Panes 4 to 6: "CAP", "NUM", "SCRL" while the lock is on, blank off.
+    void UpdateLockPanes();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* MakeAction(int id, const QString& text = QString());

@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "GuiFixture.h"
+#include "X11Keys.h"
 #include "gui/Resource.h"
 #include "interaction/SubdivisionDLG.h"
 #include "gui/SubdivisionDialog.h"
@@ -276,4 +277,42 @@ TEST_F(Shell, ScreenshotOfTheStartedWindow)
     QWidget* view = reinterpret_cast<QWidget*>(View());
     QPoint centre = view->mapToGlobal(view->rect().center());
     EXPECT_EQ(QColor(shot.pixel(centre)), QColor(Qt::black));
+}
+
+// The lock-key panes follow the keyboard: blank while a lock is off, the
+// indicator text while it is on.
+TEST_F(Shell, CapsLockPaneFollowsTheKeyboard)
+{
+    EXPECT_EQ(Frame()->PaneLabel(4)->text(), QString());
+    ASSERT_TRUE(SetCapsLock(true));
+    QTest::keyRelease(Frame(), Qt::Key_CapsLock);
+    EXPECT_EQ(Frame()->PaneLabel(4)->text(), QStringLiteral("CAP"));
+    EXPECT_EQ(Frame()->PaneLabel(5)->text(), QString());
+    SetCapsLock(false);
+    QTest::keyRelease(Frame(), Qt::Key_CapsLock);
+    EXPECT_EQ(Frame()->PaneLabel(4)->text(), QString());
+}
+
+// The framework's filter form becomes Qt's name filters; a typed save name
+// without an extension gets the default one.
+TEST(QtFileDialog, FiltersAndDefaultExtension)
+{
+    using P = platform::QtFileDialogProvider;
+    EXPECT_EQ(P::NameFilters("Obj Files(*.obj)|*.obj||"), QStringList{"Obj Files(*.obj) (*.obj)"});
+    EXPECT_EQ(P::NameFilters("Images|*.png;*.bmp|All|*.*||"), (QStringList{"Images (*.png *.bmp)", "All (*.*)"}));
+    EXPECT_TRUE(P::NameFilters("").isEmpty());
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"/tmp/model", ".obj", "/tmp/model.obj"},
+        {"/tmp/model", "obj", "/tmp/model.obj"},
+        {"/tmp/model.OBJ", ".obj", "/tmp/model.OBJ"},
+        {"/tmp/model.txt", ".obj", "/tmp/model.txt"},
+        {"/tmp/dir.d/model", ".obj", "/tmp/dir.d/model.obj"},
+        {"/tmp/model", "", "/tmp/model"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(P::WithDefaultExtension(c.path, c.extension), c.expected) << c.path;
 }
