@@ -3,6 +3,7 @@
 #include "interaction/IACommand.h"
 #include "interaction/MANCommandManager.h"
 #include "processing/IARefineMeshCommand.h"
+#include "processing/IASimplifyCommand.h"
 #include "processing/IASubAdaptiveCommand.h"
 #include "processing/IASubLOOPCommand.h"
 
@@ -23,10 +24,20 @@ void WireRefineMesh(CIACommand* command, const CommandInputs& inputs) {
     refine->SetMode(inputs.nMode);
 }
 
+// The simplification takes the element manager, the scene manager, then the
+// share of faces to remove.
+void WireSimplify(CIACommand* command, const CommandInputs& inputs) {
+    auto* simplify = static_cast<CIASimplifyCommand*>(command);
+    simplify->SetElementManager(inputs.pElementManager);
+    simplify->SetSceneManager(inputs.pSceneManager);
+    simplify->SetRatio(inputs.fRatio);
+}
+
 }  // namespace
 
 void RegisterProcessingCommands() {
     CMANCommandManager::Register<CIASubLOOPCommand>(cmd::kSubLoop, WireSubdivision);
     CMANCommandManager::Register<CIASubAdaptiveCommand>(cmd::kSubAdaptive, WireSubdivision);
     CMANCommandManager::Register<CIARefineMeshCommand>(cmd::kRefineMesh, WireRefineMesh);
+    CMANCommandManager::Register<CIASimplifyCommand>(cmd::kSimplify, WireSimplify);
 }

@@ -1,0 +1,291 @@
+// The simplification command on whole models: what it leaves in the scene,
+// the face counts it reaches, the shape it keeps, and the models it must
+// handle without harm (none, not triangles, IDs that are not list positions,
+// degenerate normals and edges).
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "interaction/MANCommandManager.h"
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "model/SceneNode.h"
+#include "platform/MessageBox.h"
+#include "processing/IASimplifyCommand.h"
+#include "processing/ProcessingCommands.h"
+#include "support/BrepInvariants.h"
+#include "support/TestMeshes.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Scene {
+    CMANBrepElementManager manager;
+    CMANSceneManager scene;
+    CBrepSolid* model = nullptr;
+
+    CSceneGroup* Root() { return scene.GetRoot(); }
+    int Children() { return Root()->GetChildren().Size(); }
+    CSceneNode* Child(int i) { return Root()->GetChildren().GetAt(i); }
+    CBrepSolid* SolidOf(int i) { return static_cast<CSceneLeaf*>(Child(i))->GetSolid(); }
+    CBrepSolid* Last() { return SolidOf(Children() - 1); }
+};
+
+// Builds the mesh as the model with fresh normals, as an import leaves it.
+void Load(Scene& s, IndexedMesh mesh, bool normals = true) {
+    ::testing::internal::CaptureStdout();
+    s.model = meshes::LoadModel(s.manager, s.scene, mesh);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_NE(s.model, nullptr);
+    if (normals) s.model->UpdateNormals();
+}
+
+// Runs a command on the scene; returns its console output.
+std::string Simplify(Scene& s, float ratio, CIASimplifyCommand* command = nullptr) {
+    CIASimplifyCommand local;
+    CIASimplifyCommand& c = command ? *command : local;
+    c.SetElementManager(&s.manager);
+    c.SetSceneManager(&s.scene);
+    c.SetRatio(ratio);
+    ::testing::internal::CaptureStdout();
+    c.Execute();
+    return ::testing::internal::GetCapturedStdout();
+}
+
+int BorderEdges(CBrepSolid* solid) {
+    int n = 0;
+    for (int i = 0; i < solid->GetEdgeList().Size(); ++i) n += !solid->GetEdgeList().GetAt(i)->GetHalfEdge2();
+    return n;
+}
+
+int EulerCharacteristic(CBrepSolid* solid) {
+    return solid->GetVertexList().Size() - solid->GetEdgeList().Size() + solid->GetFaceList().Size();
+}
+
+BrepCheckOptions Strict() {
+    BrepCheckOptions o;
+    o.oppositeMates = true;
+    o.trianglesOnly = true;
+    return o;
+}
+
+// ---- Results in the scene ------------------------------------------------
+
+struct RatioCase {
+    float ratio;
+    int faces;
+};
+
+class SimplifyRatio : public ::testing::TestWithParam<RatioCase> {};
+
+TEST_P(SimplifyRatio, RemovesThatShareOfAClosedMeshIntoANewLeaf) {
+    // 1000 faces: the menu's "20%", "50%" and "80%" remove (int)(1000 x ratio).
+    Scene s;
+    Load(s, meshes::TorusGrid(20, 25));
+    IndexedMesh before = meshes::ToIndexedMesh(s.model);
+    ASSERT_EQ(s.model->GetFaceList().Size(), 1000);
+
+    const std::string out = Simplify(s, GetParam().ratio);
+
+    ASSERT_EQ(s.Children(), 2);
+    CBrepSolid* result = s.Last();
+    EXPECT_EQ(result->GetFaceList().Size(), GetParam().faces);
+    EXPECT_TRUE(BrepIsValid(s.manager, result, Strict()));
+    EXPECT_EQ(BorderEdges(result), 0);
+    const int v = result->GetVertexList().Size();
+    const std::string lines = "sTriangles: " + std::to_string(GetParam().faces) + "\nsVertexes: " +
+                              std::to_string(v) + "\nfn.Size(): " + std::to_string(GetParam().faces) + "\n";
+    EXPECT_EQ(out.rfind(lines, 0), 0u) << out;
+
+    // The model is hidden and unchanged; the result is shown.
+    EXPECT_FALSE(s.Child(0)->IsVisible());
+    EXPECT_FALSE(s.model->IsVisible());
+    EXPECT_TRUE(s.Child(1)->IsVisible());
+    EXPECT_TRUE(result->IsVisible());
+    IndexedMesh after = meshes::ToIndexedMesh(s.model);
+    ASSERT_EQ(after.corners.Size(), before.corners.Size());
+    for (int i = 0; i < before.corners.Size(); ++i) EXPECT_EQ(after.corners.GetAt(i), before.corners.GetAt(i));
+    for (int i = 0; i < before.positions.Size(); ++i) EXPECT_TRUE(after.positions.GetAt(i) == before.positions.GetAt(i));
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuEntries, SimplifyRatio,
+                         ::testing::Values(RatioCase{0.8f, 200}, RatioCase{0.5f, 500}, RatioCase{0.2f, 800}));
+
+TEST(SimplifyCommand, NoisySphereAtHalfStaysAClosedSphereNearItsSurface) {
+    const double amplitude = 0.02;
+    Scene s;
+    Load(s, meshes::NoisySphere(3, amplitude, 12345));
+    const int faces = s.model->GetFaceList().Size();
+    Simplify(s, 0.5f);
+
+    CBrepSolid* result = s.Last();
+    EXPECT_TRUE(BrepIsValid(s.manager, result, Strict()));
+    EXPECT_EQ(result->GetFaceList().Size(), faces / 2);
+    EXPECT_EQ(BorderEdges(result), 0);
+    EXPECT_EQ(EulerCharacteristic(result), 2);
+    for (int i = 0; i < result->GetVertexList().Size(); ++i) {
+        const double r = result->GetVertexList().GetAt(i)->GetPosition().Length();
+        EXPECT_NEAR(r, 1.0, 2 * amplitude) << "vertex " << i;
+    }
+}
+
+TEST(SimplifyCommand, SecondRunWorksOnTheHiddenModel) {
+    Scene s;
+    Load(s, meshes::NoisySphere(2, 0.02, 3));  // 320 faces
+    Simplify(s, 0.5f);
+    Simplify(s, 0.8f);
+
+    ASSERT_EQ(s.Children(), 3);
+    EXPECT_EQ(s.SolidOf(1)->GetFaceList().Size(), 160);
+    EXPECT_EQ(s.SolidOf(2)->GetFaceList().Size(), 64);
+    EXPECT_FALSE(s.Child(0)->IsVisible());
+    EXPECT_TRUE(s.Child(2)->IsVisible());
+    EXPECT_TRUE(ManagerIsValid(s.manager));
+}
+
+TEST(SimplifyCommand, CreatedByTheFactoryFromItsIdAndInputs) {
+    RegisterProcessingCommands();
+    CMANCommandManager commands;
+    std::unique_ptr<CIACommand> command(commands.CreateCommand(cmd::kSimplify));
+    auto* simplify = dynamic_cast<CIASimplifyCommand*>(command.get());
+    ASSERT_NE(simplify, nullptr);
+    EXPECT_TRUE(simplify->IsUndoable());
+
+    Scene s;
+    Load(s, meshes::Icosphere(2));
+    CommandInputs inputs;
+    inputs.pElementManager = &s.manager;
+    inputs.pSceneManager = &s.scene;
+    inputs.fRatio = 0.5f;
+    CMANCommandManager::GetWireFunction(cmd::kSimplify)(command.get(), inputs);
+    EXPECT_EQ(simplify->GetRatio(), 0.5f);
+    ::testing::internal::CaptureStdout();
+    command->Execute();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s.Last()->GetFaceList().Size(), 160);
+}
+
+// ---- Models it must leave alone ------------------------------------------
+
+TEST(SimplifyCommand, WithoutAModelNothingHappens) {
+    struct Case {
+        const char* name;
+        void (*arrange)(Scene&);
+    };
+    const Case cases[] = {
+        {"empty scene", [](Scene&) {}},
+        {"leaf without solid",
+         [](Scene& s) { s.Root()->AddChild(s.scene.CreateLeaf()); }},
+        {"group first",
+         [](Scene& s) {
+             Load(s, meshes::Tetrahedron());
+             CSceneGroup* group = s.scene.CreateGroup();
+             s.Root()->GetChildren().RemoveAll();
+             s.Root()->AddChild(group);
+         }},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        c.arrange(s);
+        const int children = s.Children();
+        const int solids = s.manager.GetSolidList().Size();
+        std::string out;
+        EXPECT_NO_THROW(out = Simplify(s, 0.5f)) << c.name;
+        EXPECT_EQ(out, "") << c.name;
+        EXPECT_EQ(s.Children(), children) << c.name;
+        EXPECT_EQ(s.manager.GetSolidList().Size(), solids) << c.name;
+        if (children > 0) {
+            EXPECT_TRUE(s.Child(0)->IsVisible()) << c.name;
+        }
+    }
+}
+
+TEST(SimplifyCommand, ModelThatIsNotATriangleMeshIsRefusedUnchanged) {
+    Scene s;
+    Load(s, meshes::QuadCube());
+    platform::Headless().Reset();
+    const std::string out = Simplify(s, 0.5f);
+
+    ASSERT_EQ(platform::Headless().History().size(), 1u);
+    EXPECT_NE(platform::Headless().History()[0].text.find("triangle"), std::string::npos)
+        << platform::Headless().History()[0].text;
+    EXPECT_EQ(out.find("sTriangles"), std::string::npos);
+    EXPECT_EQ(s.Children(), 1);
+    EXPECT_EQ(s.manager.GetSolidList().Size(), 1);
+    EXPECT_TRUE(s.Child(0)->IsVisible());
+    EXPECT_TRUE(s.model->IsVisible());
+    EXPECT_TRUE(ManagerIsValid(s.manager));
+    platform::Headless().Reset();
+}
+
+TEST(SimplifyCommand, VerticesAreNumberedByTheirPlaceInTheModelsList) {
+    // The reference: the mesh alone in a fresh manager, IDs 0..n-1.
+    IndexedMesh mesh = meshes::NoisySphere(2, 0.03, 99);
+    Scene fresh;
+    Load(fresh, mesh);
+    CIASimplifyCommand reference;
+    Simplify(fresh, 0.5f, &reference);
+
+    // Another solid made first: the model's vertex IDs start far beyond its
+    // vertex count, so they cannot serve as indices into its arrays.
+    Scene offset;
+    IndexedMesh other = meshes::Icosphere(3);
+    ::testing::internal::CaptureStdout();
+    offset.manager.BuildSolid(other.positions, other.corners, other.cornersPerFace, false);
+    ::testing::internal::GetCapturedStdout();
+    Load(offset, mesh);
+    ASSERT_GT(int(offset.model->GetVertexList().GetAt(0)->GetID()), offset.model->GetVertexList().Size());
+    CIASimplifyCommand shifted;
+    Simplify(offset, 0.5f, &shifted);
+
+    ASSERT_EQ(shifted.GetResultIndices().Size(), reference.GetResultIndices().Size());
+    for (int i = 0; i < reference.GetResultIndices().Size(); ++i) {
+        EXPECT_EQ(shifted.GetResultIndices().GetAt(i), reference.GetResultIndices().GetAt(i));
+    }
+    ASSERT_EQ(shifted.GetResultPositions().Size(), reference.GetResultPositions().Size());
+    for (int i = 0; i < reference.GetResultPositions().Size(); ++i) {
+        EXPECT_TRUE(shifted.GetResultPositions().GetAt(i) == reference.GetResultPositions().GetAt(i));
+    }
+    EXPECT_TRUE(BrepIsValid(offset.manager, offset.Last(), Strict()));
+
+    // A vertex list whose order is not the ID order: numbering follows the list.
+    Scene reversed;
+    Load(reversed, mesh);
+    CDSList<CBrepVertex*>& list = reversed.model->GetVertexList();
+    CDSList<CBrepVertex*> copy = list;
+    for (int i = 0; i < copy.Size(); ++i) list.SetAt(i, copy.GetAt(copy.Size() - 1 - i));
+    CIASimplifyCommand backwards;
+    Simplify(reversed, 0.5f, &backwards);
+    EXPECT_EQ(backwards.GetVertexPositions().GetAt(0).x(), float(copy.GetAt(copy.Size() - 1)->GetPosition().x()));
+    EXPECT_TRUE(BrepIsValid(reversed.manager, reversed.Last(), Strict()));
+    EXPECT_EQ(reversed.Last()->GetFaceList().Size(), 160);
+}
+
+TEST(SimplifyCommand, DegenerateBorderEdgesAndZeroNormalsDoNotStopIt) {
+    struct Case {
+        const char* name;
+        IndexedMesh mesh;
+        bool normals;
+    };
+    IndexedMesh pinched = meshes::PlanarGrid(4, 4);
+    pinched.positions.SetAt(1, pinched.positions.GetAt(0));  // a border edge of length 0
+    const Case cases[] = {
+        {"open grid with zero stored normals", meshes::PlanarGrid(4, 4), false},
+        {"open grid with a zero-length border edge", pinched, true},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        Load(s, c.mesh, c.normals);
+        EXPECT_NO_THROW(Simplify(s, 0.5f)) << c.name;
+        ASSERT_EQ(s.Children(), 2) << c.name;
+        EXPECT_TRUE(BrepIsValid(s.manager, s.Last(), Strict())) << c.name;
+        EXPECT_GT(s.Last()->GetFaceList().Size(), 0) << c.name;
+    }
+}
+
+}  // namespace
