@@ -49,7 +49,7 @@ using testsupport::IndexedMesh;
 const float kRatios[] = {0.8f, 0.5f, 0.2f};
 
 const IndexedMesh& Mesh(int which) {
-    static const IndexedMesh small = testsupport::meshes::TorusGrid(100, 75);  // 15,000 faces
+    static const IndexedMesh small = testsupport::meshes::TorusGrid(100, 75);   // 15,000 faces
     static const IndexedMesh large = testsupport::meshes::TorusGrid(470, 250);  // 235,000 faces
     return which == 0 ? small : large;
 }
@@ -144,7 +144,8 @@ void BuildOpenMesh(const IndexedMesh& mesh, OMesh& m) {
 
 void BM_OpenMesh(benchmark::State& state) {
     const IndexedMesh& mesh = Mesh(static_cast<int>(state.range(0)));
-    const int target = TargetFaces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int target =
+        TargetFaces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     size_t faces = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -173,7 +174,8 @@ BENCHMARK(BM_OpenMesh)->Apply(Args);
 #ifdef GEMSURF_HAVE_MESHOPT
 void BM_Meshopt(benchmark::State& state) {
     const IndexedMesh& mesh = Mesh(static_cast<int>(state.range(0)));
-    const int target = TargetFaces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int target =
+        TargetFaces(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     std::vector<float> positions;
     for (int i = 0; i < mesh.positions.Size(); ++i) {
         const kzVec3d p = mesh.positions.GetAt(i);
@@ -185,8 +187,8 @@ void BM_Meshopt(benchmark::State& state) {
     size_t count = 0;
     for (auto _ : state) {
         count = meshopt_simplify(result.data(), indices.data(), indices.size(), positions.data(),
-                                 positions.size() / 3, sizeof(float) * 3, size_t(target) * 3, FLT_MAX,
-                                 0, nullptr);
+                                 positions.size() / 3, sizeof(float) * 3, size_t(target) * 3,
+                                 FLT_MAX, 0, nullptr);
         benchmark::DoNotOptimize(result.data());
     }
     state.counters["faces"] = static_cast<double>(count / 3);

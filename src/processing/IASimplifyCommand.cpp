@@ -41,7 +41,8 @@ void CIASimplifyCommand::Execute() {
     std::cout << "sVertexes: " << m_nResultVertexCount << "\n";
     std::cout << "fn.Size(): " << fn.Size() << "\n";
 
-    CBrepSolid* result = m_pElementManager->BuildSolid(m_ResultPositions, m_ResultIndices, fn, false);
+    CBrepSolid* result =
+        m_pElementManager->BuildSolid(m_ResultPositions, m_ResultIndices, fn, false);
     if (!result) return;  // the builder has said why; the model stays shown
     result->UpdateNormals();
 

@@ -140,15 +140,15 @@ public:
     // edge with more than two faces or a pinched vertex. Updates B (merged
     // flags), Q (the kept vertex's quadric), P (both ends at the target) and
     // R (R[b] = a for every merged b). Returns the number of collapses.
-    static int CollapseEdges(int nV, int* B, const CVertexLists& candidates, float* Q,
-                             kzVec3f* P, int* R, const int* F, int nF, int target);
+    static int CollapseEdges(int nV, int* B, const CVertexLists& candidates, float* Q, kzVec3f* P,
+                             int* R, const int* F, int nF, int target);
     // Resolves R to its roots, drops the faces that became degenerate and
     // every later face with the same corner set as a kept one, and numbers
     // the used vertices in their old order. Appends the positions and the
     // 1-based corners; returns the face count and the vertex count.
     static void CompactMesh(int nV, int nF, const int* F, const kzVec3f* P, int* R,
-                            CDSList<kzVec3d>& positions, CDSList<int>& indices,
-                            int* faceCount, int* vertexCount);
+                            CDSList<kzVec3d>& positions, CDSList<int>& indices, int* faceCount,
+                            int* vertexCount);
 
 private:
     void ClearInput();

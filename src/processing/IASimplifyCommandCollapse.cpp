@@ -83,9 +83,16 @@ class Collapser {
 public:
     Collapser(int nV, int* B, const CVertexLists& candidates, float* Q, kzVec3f* P, int* R,
               const int* F, int nF)
-        : m_B(B), m_Q(Q), m_P(P), m_R(R), m_Lists(PairsPerVertex(nV, candidates)),
-          m_Pairs(candidates.items.size()), m_Faces(candidates.items.size(), 0),
-          m_Heap(static_cast<int>(candidates.items.size())), m_Stamp(nV, 0), m_Marked(nV, -1) {
+        : m_B(B),
+          m_Q(Q),
+          m_P(P),
+          m_R(R),
+          m_Lists(PairsPerVertex(nV, candidates)),
+          m_Pairs(candidates.items.size()),
+          m_Faces(candidates.items.size(), 0),
+          m_Heap(static_cast<int>(candidates.items.size())),
+          m_Stamp(nV, 0),
+          m_Marked(nV, -1) {
         MakePairs(nV, candidates);
         CountFaces(candidates, F, nF);
     }
@@ -118,7 +125,9 @@ private:
     }
 
     float* Quadric(int v) const { return m_Q + 16 * size_t(v); }
-    int Index(const CHeapable* obj) const { return static_cast<int>(static_cast<const CVertexPair*>(obj) - m_Pairs.data()); }
+    int Index(const CHeapable* obj) const {
+        return static_cast<int>(static_cast<const CVertexPair*>(obj) - m_Pairs.data());
+    }
 
     // One pair per candidate, inserted in vertex and candidate order (the
     // order decides among equal keys), listed at both ends.
@@ -160,7 +169,8 @@ private:
     // current stamp and remembers the pair leading there.
     void MarkNeighbours(int v) {
         ++m_Now;
-        for (int i = 0; i < m_Lists.Count(v); ++i) Mark(OtherEnd(m_Pairs[m_Lists.At(v, i)], v), m_Lists.At(v, i));
+        for (int i = 0; i < m_Lists.Count(v); ++i)
+            Mark(OtherEnd(m_Pairs[m_Lists.At(v, i)], v), m_Lists.At(v, i));
     }
     void Mark(int v, int pair) {
         m_Stamp[v] = m_Now;
@@ -176,7 +186,8 @@ private:
         const int a = m_Pairs[p].m_nVertexA, b = m_Pairs[p].m_nVertexB;
         MarkNeighbours(a);
         int common = 0;
-        for (int i = 0; i < m_Lists.Count(b); ++i) common += IsMarked(OtherEnd(m_Pairs[m_Lists.At(b, i)], b));
+        for (int i = 0; i < m_Lists.Count(b); ++i)
+            common += IsMarked(OtherEnd(m_Pairs[m_Lists.At(b, i)], b));
         if (common != m_Faces[p]) return false;
         return !(m_B[a] && m_B[b] && m_Faces[p] >= 2);
     }
@@ -229,7 +240,8 @@ private:
         for (int i = 0; i < count; ++i) {
             CVertexPair& pair = m_Pairs[m_Lists.At(a, i)];
             const int o = m_Ends[i];
-            pair.m_fKey = -CIASimplifyCommand::EvaluatePair(Qa, Quadric(o), m_P[a], m_P[o], &pair.m_Target);
+            pair.m_fKey =
+                -CIASimplifyCommand::EvaluatePair(Qa, Quadric(o), m_P[a], m_P[o], &pair.m_Target);
             if (pair.IsInHeap()) {
                 m_Heap.Update(&pair, pair.m_fKey);
             } else {

@@ -35,9 +35,7 @@ bool EdgePlane(const kzVec3f& from, const kzVec3f& to, const kzVec3f& n, float p
 }
 
 // The first corner of face f that is v.
-int CornerOf(const int* F, int f, int v) {
-    return F[3 * f] == v ? 0 : (F[3 * f + 1] == v ? 1 : 2);
-}
+int CornerOf(const int* F, int f, int v) { return F[3 * f] == v ? 0 : (F[3 * f + 1] == v ? 1 : 2); }
 
 }  // namespace
 
@@ -147,7 +145,7 @@ namespace {
 // entry wins the pivot search varies from call to call. Same operations,
 // same order, same results as the general form.
 template <int K>
-bool Step4(float (&a)[4][4], float (&b)[4], int (&columnPivot)[4]) {
+[[gnu::always_inline]] inline bool Step4(float (&a)[4][4], float (&b)[4], int (&columnPivot)[4]) {
     float largest = 0.0f;
     int pivotRow = K, pivotColumn = K;
 #pragma GCC unroll 4
@@ -206,7 +204,7 @@ bool Step4(float (&a)[4][4], float (&b)[4], int (&columnPivot)[4]) {
 }
 
 // Solves a x = b in place (x in b); false for a vanishing pivot.
-inline bool Solve4(float (&a)[4][4], float (&b)[4]) {
+[[gnu::always_inline]] inline bool Solve4(float (&a)[4][4], float (&b)[4]) {
     int columnPivot[4];
     if (!Step4<0>(a, b, columnPivot) || !Step4<1>(a, b, columnPivot) ||
         !Step4<2>(a, b, columnPivot) || !Step4<3>(a, b, columnPivot)) {

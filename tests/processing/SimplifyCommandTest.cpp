@@ -3,11 +3,12 @@
 // handle without harm (none, not triangles, IDs that are not list positions,
 // degenerate normals and edges).
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "interaction/MANCommandManager.h"
 #include "model/DSBrep.h"
@@ -59,12 +60,39 @@ std::string Simplify(Scene& s, float ratio, CIASimplifyCommand* command = nullpt
 
 int BorderEdges(CBrepSolid* solid) {
     int n = 0;
-    for (int i = 0; i < solid->GetEdgeList().Size(); ++i) n += !solid->GetEdgeList().GetAt(i)->GetHalfEdge2();
+    for (int i = 0; i < solid->GetEdgeList().Size(); ++i)
+        n += !solid->GetEdgeList().GetAt(i)->GetHalfEdge2();
     return n;
 }
 
+// Vertices whose faces do not form one fan: the walk around the vertex from
+// its half-edge meets fewer corners than the faces hold.
+int PinchedVertices(CBrepSolid* solid) {
+    std::map<CBrepVertex*, int> corners;
+    for (int f = 0; f < solid->GetFaceList().Size(); ++f) {
+        CBrepHalfEdge* first =
+            solid->GetFaceList().GetAt(f)->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+        CBrepHalfEdge* h = first;
+        do {
+            ++corners[h->GetVertex()];
+            h = h->GetNext();
+        } while (h != first);
+    }
+    int pinched = 0;
+    for (auto& [v, count] : corners) {
+        int met = 0;
+        brep::RotateAroundVertex(v->GetHalfEdge(), [&met](CBrepHalfEdge*) {
+            ++met;
+            return false;
+        });
+        pinched += met != count;
+    }
+    return pinched;
+}
+
 int EulerCharacteristic(CBrepSolid* solid) {
-    return solid->GetVertexList().Size() - solid->GetEdgeList().Size() + solid->GetFaceList().Size();
+    return solid->GetVertexList().Size() - solid->GetEdgeList().Size() +
+           solid->GetFaceList().Size();
 }
 
 BrepCheckOptions Strict() {
@@ -98,8 +126,9 @@ TEST_P(SimplifyRatio, RemovesThatShareOfAClosedMeshIntoANewLeaf) {
     EXPECT_TRUE(BrepIsValid(s.manager, result, Strict()));
     EXPECT_EQ(BorderEdges(result), 0);
     const int v = result->GetVertexList().Size();
-    const std::string lines = "sTriangles: " + std::to_string(GetParam().faces) + "\nsVertexes: " +
-                              std::to_string(v) + "\nfn.Size(): " + std::to_string(GetParam().faces) + "\n";
+    const std::string lines = "sTriangles: " + std::to_string(GetParam().faces) +
+                              "\nsVertexes: " + std::to_string(v) +
+                              "\nfn.Size(): " + std::to_string(GetParam().faces) + "\n";
     EXPECT_EQ(out.rfind(lines, 0), 0u) << out;
 
     // The model is hidden and unchanged; the result is shown.
@@ -109,12 +138,15 @@ TEST_P(SimplifyRatio, RemovesThatShareOfAClosedMeshIntoANewLeaf) {
     EXPECT_TRUE(result->IsVisible());
     IndexedMesh after = meshes::ToIndexedMesh(s.model);
     ASSERT_EQ(after.corners.Size(), before.corners.Size());
-    for (int i = 0; i < before.corners.Size(); ++i) EXPECT_EQ(after.corners.GetAt(i), before.corners.GetAt(i));
-    for (int i = 0; i < before.positions.Size(); ++i) EXPECT_TRUE(after.positions.GetAt(i) == before.positions.GetAt(i));
+    for (int i = 0; i < before.corners.Size(); ++i)
+        EXPECT_EQ(after.corners.GetAt(i), before.corners.GetAt(i));
+    for (int i = 0; i < before.positions.Size(); ++i)
+        EXPECT_TRUE(after.positions.GetAt(i) == before.positions.GetAt(i));
 }
 
 INSTANTIATE_TEST_SUITE_P(MenuEntries, SimplifyRatio,
-                         ::testing::Values(RatioCase{0.8f, 200}, RatioCase{0.5f, 500}, RatioCase{0.2f, 800}));
+                         ::testing::Values(RatioCase{0.8f, 200}, RatioCase{0.5f, 500},
+                                           RatioCase{0.2f, 800}));
 
 TEST(SimplifyCommand, NoisySphereAtHalfStaysAClosedSphereNearItsSurface) {
     const double amplitude = 0.02;
@@ -133,6 +165,53 @@ TEST(SimplifyCommand, NoisySphereAtHalfStaysAClosedSphereNearItsSurface) {
         EXPECT_NEAR(r, 1.0, 2 * amplitude) << "vertex " << i;
     }
 }
+
+// Collapses that would fold the surface onto itself or pinch it at a border
+// are left out, so every result is a valid half-edge solid of the model's
+// Euler characteristic (these meshes gave edges of three and four faces
+// before), and a closed model loses exactly the target.
+struct ShapeCase {
+    std::string name;
+    IndexedMesh mesh;
+    float ratio;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class SimplifyKeepsASurface : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(SimplifyKeepsASurface, ResultIsAValidSolidOfTheSameTopology) {
+    const ShapeCase& c = GetParam();
+    Scene s;
+    Load(s, c.mesh);
+    const int faces = s.model->GetFaceList().Size();
+    const bool closed = BorderEdges(s.model) == 0;
+    Simplify(s, c.ratio);
+
+    CBrepSolid* result = s.Last();
+    EXPECT_TRUE(BrepIsValid(s.manager, result, Strict()));
+    EXPECT_EQ(PinchedVertices(result), 0);
+    EXPECT_EQ(EulerCharacteristic(result), EulerCharacteristic(s.model));
+    if (closed) {
+        EXPECT_EQ(BorderEdges(result), 0);
+        EXPECT_EQ(result->GetFaceList().Size(),
+                  faces - CIASimplifyCommand::TargetCount(faces, c.ratio));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SimplifyKeepsASurface,
+    ::testing::Values(ShapeCase{"icosphere5_half", meshes::Icosphere(5), 0.5f},
+                      ShapeCase{"noisy_sphere4_80", meshes::NoisySphere(4, 0.05, 8), 0.8f},
+                      ShapeCase{"torus_80", meshes::TorusGrid(40, 30), 0.8f},
+                      ShapeCase{"grid_20", meshes::PlanarGrid(16, 16), 0.2f},
+                      ShapeCase{"grid_50", meshes::PlanarGrid(16, 16), 0.5f},
+                      ShapeCase{"grid_80", meshes::PlanarGrid(16, 16), 0.8f},
+                      ShapeCase{"grid8_80", meshes::PlanarGrid(8, 8), 0.8f},
+                      // Every vertex of a strip is on the border: collapsing a
+                      // rung would join its two sides at one vertex.
+                      ShapeCase{"strip_80", meshes::PlanarGrid(12, 1), 0.8f},
+                      ShapeCase{"cylinder_80", meshes::OpenCylinder(16, 8), 0.8f}));
 
 TEST(SimplifyCommand, SecondRunWorksOnTheHiddenModel) {
     Scene s;
@@ -179,8 +258,7 @@ TEST(SimplifyCommand, WithoutAModelNothingHappens) {
     };
     const Case cases[] = {
         {"empty scene", [](Scene&) {}},
-        {"leaf without solid",
-         [](Scene& s) { s.Root()->AddChild(s.scene.CreateLeaf()); }},
+        {"leaf without solid", [](Scene& s) { s.Root()->AddChild(s.scene.CreateLeaf()); }},
         {"group first",
          [](Scene& s) {
              Load(s, meshes::Tetrahedron());
@@ -239,7 +317,8 @@ TEST(SimplifyCommand, VerticesAreNumberedByTheirPlaceInTheModelsList) {
     offset.manager.BuildSolid(other.positions, other.corners, other.cornersPerFace, false);
     ::testing::internal::GetCapturedStdout();
     Load(offset, mesh);
-    ASSERT_GT(int(offset.model->GetVertexList().GetAt(0)->GetID()), offset.model->GetVertexList().Size());
+    ASSERT_GT(int(offset.model->GetVertexList().GetAt(0)->GetID()),
+              offset.model->GetVertexList().Size());
     CIASimplifyCommand shifted;
     Simplify(offset, 0.5f, &shifted);
 
@@ -249,7 +328,8 @@ TEST(SimplifyCommand, VerticesAreNumberedByTheirPlaceInTheModelsList) {
     }
     ASSERT_EQ(shifted.GetResultPositions().Size(), reference.GetResultPositions().Size());
     for (int i = 0; i < reference.GetResultPositions().Size(); ++i) {
-        EXPECT_TRUE(shifted.GetResultPositions().GetAt(i) == reference.GetResultPositions().GetAt(i));
+        EXPECT_TRUE(shifted.GetResultPositions().GetAt(i) ==
+                    reference.GetResultPositions().GetAt(i));
     }
     EXPECT_TRUE(BrepIsValid(offset.manager, offset.Last(), Strict()));
 
@@ -261,7 +341,8 @@ TEST(SimplifyCommand, VerticesAreNumberedByTheirPlaceInTheModelsList) {
     for (int i = 0; i < copy.Size(); ++i) list.SetAt(i, copy.GetAt(copy.Size() - 1 - i));
     CIASimplifyCommand backwards;
     Simplify(reversed, 0.5f, &backwards);
-    EXPECT_EQ(backwards.GetVertexPositions().GetAt(0).x(), float(copy.GetAt(copy.Size() - 1)->GetPosition().x()));
+    EXPECT_EQ(backwards.GetVertexPositions().GetAt(0).x(),
+              float(copy.GetAt(copy.Size() - 1)->GetPosition().x()));
     EXPECT_TRUE(BrepIsValid(reversed.manager, reversed.Last(), Strict()));
     EXPECT_EQ(reversed.Last()->GetFaceList().Size(), 160);
 }

@@ -2,6 +2,8 @@
 // planes, the pair evaluation and the 4 x 4 solver, the collapse loop's stop
 // rules, and the compaction into the result mesh.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <numeric>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "processing/IASimplifyCommand.h"
 #include "support/TestMeshes.h"
@@ -142,8 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaneCase{"square_corner_on_diagonal", 1, 1, 0,
                   Join(Repeat(2, {0, 0, 1, 0}),
                        {{0, 1, 0, 0}, {1, 0, 0, 0}, {1, -1, 0, 0}, {1, -1, 0, 0}})},
-        PlaneCase{"square_corner_off_diagonal", 1, 1, 1,
-                  {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, -1}}},
+        PlaneCase{
+            "square_corner_off_diagonal", 1, 1, 1, {{0, 0, 1, 0}, {0, 1, 0, 0}, {1, 0, 0, -1}}},
         // 2 x 2 grid: vertex 1 at (1, 0) has the border edges to 0 and 2 and
         // the diagonal to 5 at (2, 1), a border vertex, in two faces.
         PlaneCase{"grid_border_middle", 2, 2, 1,
@@ -166,8 +166,8 @@ TEST(SimplifyBoundary, PlanesThatCannotBeFormedAreLeftOut) {
     // vertex 1 and everything of face 1 give nothing.
     const float* Q0 = q.Q.data();
     for (double x : {-1.0, 0.5, 2.0}) {
-        EXPECT_NEAR(Evaluate(Q0, x, 0.25, 0.5), SquaredDistances({{0, 0, 1, 0}, {1, -1, 0, 0}}, x, 0.25, 0.5),
-                    1e-5);
+        EXPECT_NEAR(Evaluate(Q0, x, 0.25, 0.5),
+                    SquaredDistances({{0, 0, 1, 0}, {1, -1, 0, 0}}, x, 0.25, 0.5), 1e-5);
     }
 }
 
@@ -219,7 +219,8 @@ TEST(SimplifySolve, EveryRowOrderOfASystemGivesItsSolution) {
         for (int r : order) rows.push_back(base[r]);
         std::array<float, 4> b = Multiply(rows, x);
         ASSERT_EQ(Solve(rows, b), 1);
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(b[i], x[i], 1e-5) << "unknown " << i << ", case " << cases;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(b[i], x[i], 1e-5) << "unknown " << i << ", case " << cases;
         ++cases;
     } while (std::next_permutation(order.begin(), order.end()));
     EXPECT_EQ(cases, 24);
@@ -246,10 +247,10 @@ TEST(SimplifySolve, VanishingPivotIsReportedSingular) {
     };
     const Case cases[] = {
         {"zero matrix", std::vector<std::array<float, 4>>(4, std::array<float, 4>{}), 0},
-        {"two equal rows",
-         {{{1, 2, 0, 0}}, {{1, 2, 0, 0}}, {{0, 0, 1, 0}}, {{0, 0, 0, 1}}},
+        {"two equal rows", {{{1, 2, 0, 0}}, {{1, 2, 0, 0}}, {{0, 0, 1, 0}}, {{0, 0, 0, 1}}}, 0},
+        {"diagonal of 2^-53",
+         {{{tiny, 0, 0, 0}}, {{0, tiny, 0, 0}}, {{0, 0, tiny, 0}}, {{0, 0, 0, tiny}}},
          0},
-        {"diagonal of 2^-53", {{{tiny, 0, 0, 0}}, {{0, tiny, 0, 0}}, {{0, 0, tiny, 0}}, {{0, 0, 0, tiny}}}, 0},
         {"diagonal of 2^-52",
          {{{small, 0, 0, 0}}, {{0, small, 0, 0}}, {{0, 0, small, 0}}, {{0, 0, 0, small}}},
          1},
@@ -257,6 +258,41 @@ TEST(SimplifySolve, VanishingPivotIsReportedSingular) {
     for (const Case& c : cases) {
         std::array<float, 4> b = {{1, 1, 1, 1}};
         EXPECT_EQ(Solve(c.rows, b), c.expected) << c.name;
+    }
+}
+
+TEST(SimplifySolve, OtherOrdersUseTheSameElimination) {
+    // Orders other than 4 (which the collapse never uses) take the general
+    // form of the same elimination.
+    std::vector<std::vector<float>> a3 = {{0, 2, 1}, {3, 0, 0}, {0, 1, 4}};
+    std::vector<std::vector<float>> a5 = {
+        {0, 0, 0, 0, 2}, {0, 3, 0, 1, 0}, {1, 0, 0, 0, 0}, {0, 0, 5, 0, 1}, {0, 1, 0, 4, 0}};
+    std::vector<std::vector<float>> singular3 = {{1, 2, 3}, {2, 4, 6}, {0, 0, 1}};
+    struct Case {
+        const char* name;
+        std::vector<std::vector<float>> rows;
+        std::vector<float> x;
+        int expected;
+    };
+    const Case cases[] = {
+        {"order 3", a3, {1, 2, 3}, 1},
+        {"order 5", a5, {-1, 2, 0.5f, 3, 1}, 1},
+        {"order 3, second row twice the first", singular3, {1, 1, 1}, 0},
+    };
+    for (Case c : cases) {
+        const int n = int(c.rows.size());
+        std::vector<float> b(n);
+        for (int r = 0; r < n; ++r) {
+            double s = 0;
+            for (int k = 0; k < n; ++k) s += double(c.rows[r][k]) * c.x[k];
+            b[r] = float(s);
+        }
+        std::vector<float*> A;
+        for (auto& row : c.rows) A.push_back(row.data());
+        ASSERT_EQ(CIASimplifyCommand::SolveLinearSystem(n, A.data(), b.data()), c.expected)
+            << c.name;
+        if (c.expected == 0) continue;
+        for (int k = 0; k < n; ++k) EXPECT_NEAR(b[k], c.x[k], 1e-5) << c.name << ", unknown " << k;
     }
 }
 
@@ -281,17 +317,28 @@ TEST(SimplifyEvaluatePair, TargetIsTheMinimiserOrTheCheapestOfEndsAndMidpoint) {
     };
     const kzVec3f o(0, 0, 0), ex(1, 0, 0);
     const Case cases[] = {
-        {"well conditioned: corner of three planes", {{1, 0, 0, -1}, {0, 1, 0, -2}}, {{0, 0, 1, -3}},
-         o, ex, kzVec3f(1, 2, 3), 0.0f},
+        {"well conditioned: corner of three planes",
+         {{1, 0, 0, -1}, {0, 1, 0, -2}},
+         {{0, 0, 1, -3}},
+         o,
+         ex,
+         kzVec3f(1, 2, 3),
+         0.0f},
         {"flat: equal costs keep the first end", {{0, 0, 1, 0}}, {{0, 0, 1, 0}}, o, ex, o, 0.0f},
         {"flat: the second end is cheaper", {{1, 0, 0, -1}}, {}, o, ex, ex, 0.0f},
-        {"flat: the midpoint is cheapest", {{1, 0, 0, 0}}, {{1, 0, 0, -1}}, o, ex,
-         kzVec3f(0.5f, 0, 0), 0.5f},
+        {"flat: the midpoint is cheapest",
+         {{1, 0, 0, 0}},
+         {{1, 0, 0, -1}},
+         o,
+         ex,
+         kzVec3f(0.5f, 0, 0),
+         0.5f},
     };
     for (const Case& c : cases) {
         std::array<float, 16> Qu = QuadricOf(c.u), Qw = QuadricOf(c.w);
         kzVec3f target(-9, -9, -9);
-        const float cost = CIASimplifyCommand::EvaluatePair(Qu.data(), Qw.data(), c.pu, c.pw, &target);
+        const float cost =
+            CIASimplifyCommand::EvaluatePair(Qu.data(), Qw.data(), c.pu, c.pw, &target);
         EXPECT_NEAR(cost, c.cost, 1e-5) << c.name;
         EXPECT_NEAR(target.x(), c.expected.x(), 1e-5) << c.name;
         EXPECT_NEAR(target.y(), c.expected.y(), 1e-5) << c.name;
@@ -313,9 +360,9 @@ CollapseRun Collapse(const FlatMesh& m, int target) {
     run.P = m.P;
     run.R.resize(m.nV);
     std::iota(run.R.begin(), run.R.end(), 0);
-    run.collapses = CIASimplifyCommand::CollapseEdges(m.nV, q.B.data(), q.candidates, q.Q.data(),
-                                                      run.P.data(), run.R.data(), m.F.data(), m.nF,
-                                                      target);
+    run.collapses =
+        CIASimplifyCommand::CollapseEdges(m.nV, q.B.data(), q.candidates, q.Q.data(), run.P.data(),
+                                          run.R.data(), m.F.data(), m.nF, target);
     return run;
 }
 
@@ -392,8 +439,8 @@ TEST(SimplifyCompact, KeepsOrderDropsDegenerateAndRepeatedFaces) {
     CDSList<kzVec3d> positions;
     CDSList<int> indices;
     int faces = -1, vertices = -1;
-    CIASimplifyCommand::CompactMesh(nV, nF, F.data(), P.data(), R.data(), positions, indices, &faces,
-                                    &vertices);
+    CIASimplifyCommand::CompactMesh(nV, nF, F.data(), P.data(), R.data(), positions, indices,
+                                    &faces, &vertices);
     EXPECT_EQ(R, (std::vector<int>{0, 1, 2, 1, 4, 1, 6}));
     EXPECT_EQ(faces, 3);
     EXPECT_EQ(vertices, 4);
