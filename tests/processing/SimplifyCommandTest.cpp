@@ -17,6 +17,7 @@
 #include "model/SceneNode.h"
 #include "platform/MessageBox.h"
 #include "processing/IASimplifyCommand.h"
+#include "processing/IASubLOOPCommand.h"
 #include "processing/ProcessingCommands.h"
 #include "support/BrepInvariants.h"
 #include "support/TestMeshes.h"
@@ -345,6 +346,28 @@ TEST(SimplifyCommand, VerticesAreNumberedByTheirPlaceInTheModelsList) {
               float(copy.GetAt(copy.Size() - 1)->GetPosition().x()));
     EXPECT_TRUE(BrepIsValid(reversed.manager, reversed.Last(), Strict()));
     EXPECT_EQ(reversed.Last()->GetFaceList().Size(), 160);
+}
+
+TEST(SimplifyCommand, WorksOnAModelRefinedInPlaceByLoopSubdivision) {
+    // The refined model's new vertices carry IDs beyond its vertex count,
+    // some beyond the hidden copy's as well.
+    Scene s;
+    Load(s, meshes::NoisySphere(2, 0.02, 5));  // 320 faces
+    CIASubLOOPCommand loop;
+    loop.SetElementManager(&s.manager);
+    loop.SetSceneManager(&s.scene);
+    ::testing::internal::CaptureStdout();
+    loop.Execute();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(s.SolidOf(0), s.model);
+    ASSERT_EQ(s.model->GetFaceList().Size(), 1280);
+    s.model->UpdateNormals();
+
+    Simplify(s, 0.5f);
+    CBrepSolid* result = s.Last();
+    EXPECT_TRUE(BrepIsValid(s.manager, result, Strict()));
+    EXPECT_EQ(result->GetFaceList().Size(), 640);
+    EXPECT_EQ(EulerCharacteristic(result), 2);
 }
 
 TEST(SimplifyCommand, DegenerateBorderEdgesAndZeroNormalsDoNotStopIt) {
