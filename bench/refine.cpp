@@ -103,25 +103,32 @@ IndexedMesh NoisyGeodesicSphere(int f, uint64_t seed) {
     return m;
 }
 
+// Builds the model, runs "Optimize 1" on it (timed when state is given)
+// and returns the number of swaps.
+long long OptimizeOnce(IndexedMesh& mesh, benchmark::State* state) {
+    QuietStdout quiet;
+    CMANBrepElementManager manager;
+    CMANSceneManager scene;
+    testsupport::meshes::LoadModel(manager, scene, mesh);
+    CIARefineMeshCommand command;
+    command.SetElementManager(&manager);
+    command.SetSceneManager(&scene);
+    command.SetMode(1);
+    if (state) state->ResumeTiming();
+    command.Execute();
+    if (state) state->PauseTiming();
+    return command.GetSwapCount();
+}
+
+// One untimed run first, so the timed ones reuse memory the process already
+// has (with the allocator settings above) and show the optimisation rather
+// than the kernel's zeroing of new pages.
 void BM_Optimize1(benchmark::State& state) {
     IndexedMesh mesh = NoisyGeodesicSphere(static_cast<int>(state.range(0)), 2024);
-    long long swaps = 0;
+    long long swaps = OptimizeOnce(mesh, nullptr);
     for (auto _ : state) {
         state.PauseTiming();
-        {
-            QuietStdout quiet;
-            CMANBrepElementManager manager;
-            CMANSceneManager scene;
-            testsupport::meshes::LoadModel(manager, scene, mesh);
-            CIARefineMeshCommand command;
-            command.SetElementManager(&manager);
-            command.SetSceneManager(&scene);
-            command.SetMode(1);
-            state.ResumeTiming();
-            command.Execute();
-            state.PauseTiming();
-            swaps = command.GetSwapCount();
-        }
+        swaps = OptimizeOnce(mesh, &state);
         state.ResumeTiming();
     }
     state.counters["faces"] = mesh.cornersPerFace.Size();

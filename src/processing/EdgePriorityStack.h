@@ -13,8 +13,7 @@
 //   stack.Rekey(ids, [&](uint32_t id) { return PriorityOf(id); });
 
 #include <cstdint>
-#include <iterator>
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -31,26 +30,31 @@ public:
         uint32_t id;
     };
 
+    CEdgePriorityStack() = default;
+    ~CEdgePriorityStack();
+    CEdgePriorityStack(const CEdgePriorityStack&) = delete;
+    CEdgePriorityStack& operator=(const CEdgePriorityStack&) = delete;
+
     void Clear();
-    int Size() const { return static_cast<int>(m_Entries.size()); }
-    bool IsEmpty() const { return m_Entries.empty(); }
+    int Size() const { return m_nSize; }
+    bool IsEmpty() const { return m_nSize == 0; }
 
     // Inserts after every entry with the same key. An ID that has an entry
     // already loses it first.
     void Insert(double key, uint32_t id);
     // The same as inserting the (key, ID) pairs one by one in this order,
-    // faster: the entries are sorted first and go in at the end, in order.
+    // faster: the entries are sorted first and laid out in one pass.
     void InsertAll(const std::vector<std::pair<double, uint32_t>>& entries);
     // The first entry: the largest key, inserted first among equal keys. The
     // stack must not be empty.
-    const Entry& Top() const { return *m_Entries.begin(); }
+    const Entry& Top() const { return m_pHead->entries[0]; }
     void PopTop();
     bool Erase(uint32_t id);
-    bool Contains(uint32_t id) const { return Find(id) != m_Entries.end(); }
+    bool Contains(uint32_t id) const { return Find(id) != nullptr; }
     // The entry's key, or 0 when the ID has none.
     double KeyOf(uint32_t id) const;
     // The entries in stack order.
-    std::vector<Entry> Entries() const { return {m_Entries.begin(), m_Entries.end()}; }
+    std::vector<Entry> Entries() const;
 
     // Gives the listed IDs new keys the way a scan from the first entry does
     // it: the cursor walks the stack; an entry whose ID is in the list is
@@ -70,14 +74,35 @@ private:
             return x.order < y.order;
         }
     };
-    using Set = std::set<Entry, Before>;
-    using Iterator = Set::const_iterator;
+    // The entries live in leaves of consecutive runs, each sorted, chained in
+    // stack order; a small ordered map from each leaf's first entry finds
+    // the leaf of a new entry. Far fewer cache lines are touched than in a
+    // tree of single entries.
+    struct Leaf {
+        std::vector<Entry> entries;
+        Leaf* prev = nullptr;
+        Leaf* next = nullptr;
+    };
+    struct Location {
+        Leaf* leaf = nullptr;
+        double key = 0.0;
+        uint64_t order = 0;
+    };
+    static constexpr size_t kLeafSize = 64;
 
     static uint32_t Slot(uint32_t id);
-    Iterator Find(uint32_t id) const;
+    const Location* Find(uint32_t id) const;
+    // The entry after e in stack order; false at the end.
+    bool Successor(uint32_t id, Entry& next) const;
+    void Place(const Entry& entry);
+    void Remove(uint32_t id);
+    void SetFence(Leaf* leaf, const Entry* oldFirst);
+    void DropLeaf(Leaf* leaf);
 
-    Set m_Entries;
-    std::vector<Iterator> m_Index;  // by the ID's index part; end() for none
+    std::map<Entry, Leaf*, Before> m_Fences;  // first entry of each leaf
+    Leaf* m_pHead = nullptr;
+    std::vector<Location> m_Index;          // by the ID's index part
+    int m_nSize = 0;
     uint64_t m_NextOrder = 0;
 };
 
@@ -86,30 +111,51 @@ void CEdgePriorityStack::Rekey(CDSList<unsigned int>& ids, PriorityOf&& priority
     // The cursor is the entry the scan looks at next, kept by value (its key
     // and order), so erasing other entries leaves it valid. The next listed
     // entry the scan meets is the listed entry first in stack order at or
-    // after the cursor; nothing else changes on the way there.
+    // after the cursor; nothing else changes on the way there. The listed
+    // entries' places are looked up once and followed as they move.
+    struct Listed {
+        Entry at;
+        int count;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(ids.Size());
+    for (int i = 0; i < ids.Size(); ++i) {
+        const uint32_t id = ids.GetAt(i);
+        bool known = false;
+        for (Listed& l : listed) {
+            if (l.at.id == id) {
+                ++l.count;
+                known = true;
+            }
+        }
+        if (known) continue;
+        const Location* at = Find(id);
+        if (at) listed.push_back(Listed{Entry{at->key, at->order, id}, 1});
+    }
+
     bool atStart = true;
     Entry cursor{};
     Before before;
-    while (ids.Size() > 0) {
-        Iterator found = m_Entries.end();
-        for (int i = 0; i < ids.Size(); ++i) {
-            Iterator it = Find(ids.GetAt(i));
-            if (it == m_Entries.end()) continue;
-            if (!atStart && before(*it, cursor)) continue;
-            if (found == m_Entries.end() || before(*it, *found)) found = it;
+    for (;;) {
+        Listed* found = nullptr;
+        for (Listed& l : listed) {
+            if (l.count == 0 || (!atStart && before(l.at, cursor))) continue;
+            if (!found || before(l.at, found->at)) found = &l;
         }
-        if (found == m_Entries.end()) return;
+        if (!found) return;
 
-        Iterator next = std::next(found);
-        const bool reachesEnd = next == m_Entries.end();
-        if (!reachesEnd) cursor = *next;
+        const uint32_t id = found->at.id;
+        Entry next{};
+        const bool reachesEnd = !Successor(id, next);
+        if (!reachesEnd) cursor = next;
         atStart = false;
-        const uint32_t id = found->id;
-        m_Entries.erase(found);
-        m_Index[Slot(id)] = m_Entries.end();
-        Insert(priorityOf(id), id);
+        Remove(id);
+        const double key = priorityOf(id);
+        Insert(key, id);
+        found->at = Entry{key, m_NextOrder - 1, id};
+        --found->count;
         ids.Remove(id);
-        if (reachesEnd) return;
+        if (reachesEnd || ids.Size() == 0) return;
     }
 }
 

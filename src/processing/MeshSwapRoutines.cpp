@@ -27,6 +27,14 @@ bool IsTriangle(CBrepHalfEdge* h) {
 
 CBrepFace* FaceOf(CBrepHalfEdge* h) { return h->m_Loop ? h->m_Loop->m_Face : nullptr; }
 
+// The other half-edge of h's edge (null on a border), by pointer: the walks
+// here run for every priority, and this touches one element less than
+// CBrepHalfEdge::GetMate, which matches by ID. h must have an edge.
+CBrepHalfEdge* MateOf(CBrepHalfEdge* h) {
+    CBrepEdge* e = h->m_Edge;
+    return e->m_HalfEdge1 == h ? e->m_HalfEdge2 : e->m_HalfEdge1;
+}
+
 const kzVec3d& Pos(CBrepVertex* v) { return v->m_Position; }
 
 double Distance(const kzVec3d& p, const kzVec3d& q) { return (p - q).Length(); }
@@ -75,13 +83,24 @@ bool GetEdgeQuad(CBrepEdge* e, EdgeQuad& quad) {
 
 CBrepFace* FaceAcross(CBrepHalfEdge* h) {
     if (!h || !h->m_Edge) return nullptr;
-    CBrepHalfEdge* mate = h->GetMate();
+    CBrepHalfEdge* mate = MateOf(h);
     return mate ? FaceOf(mate) : nullptr;
 }
 
 bool AreJoined(CBrepVertex* u, CBrepVertex* v) {
-    if (!u || !v) return false;
-    // Each outgoing half-edge's face names two neighbours of u: the end of
+    if (!u || !v || !u->m_HalfEdge) return false;
+    // Inside the mesh one turn around u finds every neighbour.
+    CBrepHalfEdge* h = u->m_HalfEdge;
+    bool border = false;
+    do {
+        if (h->m_Next->m_Vertex == v) return true;
+        CBrepHalfEdge* mate = h->m_Edge ? MateOf(h) : nullptr;
+        border = !mate;
+        if (border) break;
+        h = mate->m_Next;
+    } while (h != u->m_HalfEdge);
+    if (!border) return false;
+    // At a border: each outgoing half-edge's face names two neighbours of u: the end of
     // the half-edge and the start of the one before it. Together they cover
     // the last neighbour across a border too.
     const brep::RotationEnd end = brep::RotateAroundVertex(u->m_HalfEdge, [v](CBrepHalfEdge* h) {
@@ -249,7 +268,7 @@ CDSList<unsigned int> GetEdgesForUpdate(CBrepEdge* e) {
                                    e->m_HalfEdge2->m_Next, e->m_HalfEdge2->m_Prev};
     for (CBrepHalfEdge* q : quadEdges) ids.Add(q->m_Edge->GetID());
     for (CBrepHalfEdge* q : quadEdges) {
-        CBrepHalfEdge* mate = q->GetMate();
+        CBrepHalfEdge* mate = MateOf(q);
         if (!mate) continue;
         ids.Add(mate->m_Next->m_Edge->GetID());
         ids.Add(mate->m_Prev->m_Edge->GetID());

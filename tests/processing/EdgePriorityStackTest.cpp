@@ -177,3 +177,66 @@ TEST(EdgePriorityStack, RekeyAgreesWithTheScanOnRandomStacks) {
         for (int i = 0; i < fastList.Size(); ++i) ASSERT_EQ(fastList.GetAt(i), plainList.GetAt(i));
     }
 }
+
+// Thousands of entries, so entries move between leaves, leaves split, thin
+// out and merge: every operation must leave the same order as a multimap
+// that keeps one entry per ID.
+TEST(EdgePriorityStack, LongRunsOfOperationsKeepTheOrder) {
+    std::mt19937 random(777);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    using Plain = std::multimap<double, uint32_t, std::greater<double>>;
+    Plain plain;
+    auto plainErase = [&plain](uint32_t id) {
+        for (auto it = plain.begin(); it != plain.end(); ++it) {
+            if (it->second == id) {
+                plain.erase(it);
+                return;
+            }
+        }
+    };
+    CEdgePriorityStack fast;
+    std::vector<std::pair<double, uint32_t>> initial;
+    for (uint32_t i = 0; i < 3000; ++i) initial.push_back({static_cast<double>(pick(40)), kEdge | i});
+    fast.InsertAll(initial);
+    for (const auto& entry : initial) plain.insert(entry);
+    for (int step = 0; step < 20000; ++step) {
+        const uint32_t id = kEdge | pick(3500);
+        const double key = pick(40);
+        switch (pick(4)) {
+        case 0:
+            fast.Insert(key, id);
+            plainErase(id);
+            plain.insert({key, id});
+            break;
+        case 1:
+            fast.Erase(id);
+            plainErase(id);
+            break;
+        case 2:
+            if (!plain.empty()) {
+                ASSERT_EQ(fast.Top().id, plain.begin()->second);
+                fast.PopTop();
+                plain.erase(plain.begin());
+            }
+            break;
+        default: {
+            CDSList<unsigned int> a, b;
+            for (int i = 0, n = 1 + pick(13); i < n; ++i) {
+                const unsigned int listed = kEdge | pick(3500);
+                a.Add(listed);
+                b.Add(listed);
+            }
+            auto newKey = [](uint32_t x) { return static_cast<double>((x * 7919u) % 40u); };
+            fast.Rekey(a, newKey);
+            ScanRekey(plain, b, newKey);
+            ASSERT_EQ(a.Size(), b.Size());
+        }
+        }
+        ASSERT_EQ(fast.Size(), static_cast<int>(plain.size()));
+        if (step % 500 == 0 || step == 19999) {
+            Keyed expected;
+            for (const auto& entry : plain) expected.push_back({entry.first, entry.second});
+            ASSERT_EQ(Contents(fast), expected) << "step " << step;
+        }
+    }
+}
