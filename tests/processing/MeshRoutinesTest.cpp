@@ -71,6 +71,8 @@ TEST(NeedSwapEdge, NeverForAValenceThreeEnd) {
         EXPECT_FALSE(meshops::NeedSwapEdge(model.Edge(i)->GetHalfEdge1(), model.Edge(i)->GetHalfEdge2()));
 }
 
+// Neither criterion wants it: the sweep's test says no, and the priority is
+// the lowest rather than the NaN of a normalised zero vector.
 TEST(NeedSwapEdge, NeverWhenANewTriangleWouldHaveNoArea) {
     // (1, 1) moved onto the line through the opposite corners (2, 1) and
     // (1, 2): the triangle (a, d, c) would be flat.
@@ -80,6 +82,7 @@ TEST(NeedSwapEdge, NeverWhenANewTriangleWouldHaveNoArea) {
     ASSERT_TRUE(meshops::GetEdgeQuad(e, quad));
     quad.a->SetPosition((quad.c->GetPosition() + quad.d->GetPosition()) / 2.0);
     EXPECT_FALSE(meshops::NeedSwapEdge(e->GetHalfEdge1(), e->GetHalfEdge2()));
+    EXPECT_EQ(meshops::ComputeEdgePriority(e), -10000.0);
 }
 
 TEST(NeedSwapEdge, NeverOnTheBorderOrWithoutTheQuad) {
