@@ -18,6 +18,7 @@
 #include "gui/Resource.h"
 #include "interaction/SubdivisionDLG.h"
 #include "gui/SubdivisionDialog.h"
+#include "platform/Debug.h"
 #include "platform/qt/QtServices.h"
 
 using namespace guitest;
@@ -315,4 +316,53 @@ TEST(QtFileDialog, FiltersAndDefaultExtension)
     };
     for (const auto& c : cases)
         EXPECT_EQ(P::WithDefaultExtension(c.path, c.extension), c.expected) << c.path;
+}
+
+// Real message boxes answer with the original platform's codes, whatever
+// Qt's own are; Escape answers like the box's cancel button.
+TEST_F(Shell, QtMessageBoxesAnswerWithThePlatformCodes)
+{
+    platform::QtMessageBoxProvider boxes;
+    const struct {
+        unsigned type;
+        const char* button;  // null: Escape
+        int result;
+    } cases[] = {
+        {platform::kMbOk, "确定", platform::kIdOk},
+        {platform::kMbOk, nullptr, platform::kIdOk},
+        {platform::kMbOkCancel, "取消", platform::kIdCancel},
+        {platform::kMbOkCancel, nullptr, platform::kIdCancel},
+        {platform::kMbYesNo, "是(&Y)", platform::kIdYes},
+        {platform::kMbYesNo, "否(&N)", platform::kIdNo},
+        {platform::kMbYesNoCancel, "否(&N)", platform::kIdNo},
+        {platform::kMbYesNoCancel, nullptr, platform::kIdCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "Escape");
+        QString caption;
+        WhenModal([&](QWidget* modal) {
+            caption = modal->windowTitle();
+            if (!c.button) {
+                QTest::keyClick(modal, Qt::Key_Escape);
+                return;
+            }
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == QString::fromUtf8(c.button))
+                    button->click();
+        });
+        EXPECT_EQ(boxes.Show("text", "错误", c.type), c.result);
+        EXPECT_EQ(caption, QStringLiteral("错误"));
+    }
+}
+
+TEST_F(Shell, ModalDialogWithoutAWindowIsCancelled)
+{
+    struct Unknown : platform::ModalDialog {
+        Unknown() : platform::ModalDialog(999) {}
+    } dialog;
+    int asserts = 0;
+    auto previous = platform::SetAssertHandler([&](const char*, const char*, int) { ++asserts; });
+    EXPECT_EQ(platform::QtProviders().dialogs.Run(dialog), platform::kIdCancel);
+    platform::SetAssertHandler(previous);
+    EXPECT_EQ(asserts, 1);
 }

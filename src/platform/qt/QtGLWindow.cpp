@@ -167,7 +167,8 @@ void QtGLWindow::SendMouse(MouseEventKind kind, QMouseEvent* event)
     event->accept();
     if (!m_Callbacks.mouse)
         return;
-    QPoint at = event->position().toPoint();
+    // Device pixels, like the drawable's size that the camera works in.
+    QPoint at = (event->position() * devicePixelRatio()).toPoint();
     m_Callbacks.mouse(kind, at.x(), at.y(), FlagsOf(event->buttons(), event->modifiers()));
 }
 

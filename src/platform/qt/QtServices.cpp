@@ -108,7 +108,9 @@ ScreenPoint QtPopupMenuProvider::ClientToScreen(ScreenPoint client)
 {
     if (!m_Client)
         return client;
-    QPoint global = m_Client->mapToGlobal(QPoint(client.x, client.y));
+    // Client points are device pixels; the screen is in Qt's own units.
+    qreal ratio = m_Client->devicePixelRatio();
+    QPoint global = m_Client->mapToGlobal(QPointF(client.x / ratio, client.y / ratio).toPoint());
     return {global.x(), global.y()};
 }
 
