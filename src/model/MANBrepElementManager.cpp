@@ -170,6 +170,7 @@ void CMANBrepElementManager::Clear() {
     DeleteAll(m_SolidList);
     // The numbering restarts, so old IDs would name the new elements.
     m_SelectionList.RemoveAll();
+    ++m_nClearCount;
 }
 
 void CMANBrepElementManager::ToggleSelection(uint32_t id) {

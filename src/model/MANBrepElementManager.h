@@ -71,6 +71,9 @@ public:
     // Deletes every element, empties the lists (numbering restarts at 0) and
     // the selection; the materials and the selection mode stay.
     void Clear();
+    // How often Clear has run: a holder of element pointers or IDs compares
+    // it before and after an operation to learn that the model was rebuilt.
+    unsigned int GetClearCount() const { return m_nClearCount; }
 
     // Selection: an element's flag is set exactly while its ID is listed.
     void ToggleSelection(uint32_t id);
@@ -147,4 +150,5 @@ private:
     CMANMaterialManager m_MaterialManager;
     CDSList<uint32_t> m_SelectionList;
     uint32_t m_SelectionMode = kSelectSolid;
+    unsigned int m_nClearCount = 0;
 };

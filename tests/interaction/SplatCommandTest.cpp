@@ -173,29 +173,30 @@ TEST_F(GenerateSplatTest, NoViewsReadsBothFilesAndAddsNothing) {
 TEST_F(GenerateSplatTest, MissingOrMalformedDataFilesRefuseTheRun) {
     struct Case {
         const char* name;
-        const char* param;    // null: no file
-        const char* unitize;  // null: no file
+        std::string param;    // "-": no file
+        std::string unitize;  // "-": no file
     };
-    const char* identity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
-    const std::string good = std::string("1\n800 600\n") + identity;
+    const std::string identity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
+    const std::string good = "1\n800 600\n" + identity;
+    const std::string unitize = "0 0 0 1 \n2 2 \n";
     const Case cases[] = {
-        {"no param.dat", nullptr, "0 0 0 1 \n2 2 \n"},
-        {"no unitize.dat", good.c_str(), nullptr},
-        {"matrix cut short", "1\n800 600\n1 0 0 0 0 1 0\n", "0 0 0 1 \n2 2 \n"},
-        {"two views, one matrix", ("2\n800 600\n" + std::string(identity)).c_str(), "0 0 0 1 \n2 2 \n"},
-        {"negative count", "-1\n800 600\n", "0 0 0 1 \n2 2 \n"},
-        {"zero width", ("1\n0 600\n" + std::string(identity)).c_str(), "0 0 0 1 \n2 2 \n"},
-        {"zero half width", good.c_str(), "0 0 0 1 \n0 2 \n"},
-        {"negative half height", good.c_str(), "0 0 0 1 \n2 -2 \n"},
-        {"no half sizes", good.c_str(), "0 0 0 1 \n"},
-        {"letters", "one\n", "0 0 0 1 \n2 2 \n"},
+        {"no param.dat", "-", unitize},
+        {"no unitize.dat", good, "-"},
+        {"matrix cut short", "1\n800 600\n1 0 0 0 0 1 0\n", unitize},
+        {"two views, one matrix", "2\n800 600\n" + identity, unitize},
+        {"negative count", "-1\n800 600\n", unitize},
+        {"zero width", "1\n0 600\n" + identity, unitize},
+        {"zero half width", good, "0 0 0 1 \n0 2 \n"},
+        {"negative half height", good, "0 0 0 1 \n2 -2 \n"},
+        {"no half sizes", good, "0 0 0 1 \n"},
+        {"letters", "one\n", unitize},
     };
     for (const Case& c : cases) {
         interaction_test::ScratchDir dir;
         platform::SetCurrentDirectory(dir.Path());
         const std::string folder = dir.Path() + "/data/man/";
-        if (c.param) fixtures::WriteTextFile(folder + "param.dat", c.param);
-        if (c.unitize) fixtures::WriteTextFile(folder + "unitize.dat", c.unitize);
+        if (c.param != "-") fixtures::WriteTextFile(folder + "param.dat", c.param);
+        if (c.unitize != "-") fixtures::WriteTextFile(folder + "unitize.dat", c.unitize);
         fixtures::WriteMarkerBmp(folder + "1.bmp", 8, 6, {Marker(4, 3)});
         platform::Headless().ClearHistory();
         RunOnFiles();
