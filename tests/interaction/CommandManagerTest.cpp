@@ -125,6 +125,18 @@ TEST_F(CommandManagerTest, UnknownIdsAndGapsAnswerWithTheMessageAndNull) {
     EXPECT_TRUE(CMANCommandManager::IsCommandID(0x6000006));
 }
 
+TEST_F(CommandManagerTest, TheTableHoldsExactlyTheTwentyOneIds) {
+    const std::vector<int> expected = {
+        0x1000001, 0x1000002, 0x1000003, 0x1000004, 0x4000001, 0x4000002, 0x5000001,
+        0x5000002, 0x5000003, 0x6000001, 0x6000002, 0x6000003, 0x6000004, 0x6000006,
+        0x6000007, 0x6000008, 0x6000009, 0x7000001, 0x7000002, 0x7000004, 0x8000001};
+    std::vector<int> known;
+    for (int group = 0; group <= 0xF; ++group)
+        for (int n = 0; n <= 0xF; ++n)
+            if (CMANCommandManager::IsCommandID(group << 24 | n)) known.push_back(group << 24 | n);
+    EXPECT_EQ(known, expected);
+}
+
 TEST_F(CommandManagerTest, TableIdsOfOtherLibrariesAnswerLikeGapsUntilRegistered) {
     RegistrationGuard guard(0x6000008);
     CMANCommandManager::RegisterCommand(0x6000008, nullptr);

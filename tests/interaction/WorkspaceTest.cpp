@@ -94,12 +94,15 @@ TEST_F(WorkspaceTest, ImportAcceptsObjEndingsAndRefusesOthersKeepingTheModel) {
     EXPECT_EQ(Model(), pModel);
 }
 
+// The current directory is kept whole, however long its path.
 TEST_F(WorkspaceTest, ImportReadsBesideTheObjAndRestoresTheCurrentDirectory) {
     const std::string folder = m_Dir.Path() + "/models";
     std::filesystem::create_directories(folder);
     fixtures::WriteTextFile(folder + "/cube.mtl", "newmtl red\nKd 1 0 0\n");
     fixtures::WriteTextFile(folder + "/cube.obj", std::string("mtllib cube.mtl\nusemtl red\n") + CubeObj());
-    platform::SetCurrentDirectory(m_Dir.Path());
+    const std::string deep = m_Dir.Path() + "/" + std::string(90, 'd') + "/" + std::string(90, 'e');
+    std::filesystem::create_directories(deep);
+    platform::SetCurrentDirectory(deep);
     const std::string before = platform::GetCurrentDirectory();
     platform::HeadlessFileDialog().ScriptPath(folder + "/cube.obj");
     m_pWorkspace->ImportObj();
