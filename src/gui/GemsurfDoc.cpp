@@ -6,8 +6,10 @@
 #include "gui/GemsurfView.h"
 #include "gui/Resource.h"
 #include "gui/SetLightingDlg.h"
+#include "interaction/MANCommandManager.h"
 #include "interaction/SetMaterialDlg.h"
 #include "interaction/Workspace.h"
+#include "platform/CurrentDirectory.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtServices.h"
@@ -28,7 +30,53 @@ CGemsurfDoc::~CGemsurfDoc()
     delete m_pWorkspace;
 }
 
-void CGemsurfDoc::MapCommands() {}
+void CGemsurfDoc::MapCommands()
+{
+    // Import and export keep the current directory: the dialogs may leave
+    // another one, and the data files of the other commands are found
+    // relative to it.
+    OnCommand(ID_IMPORT_OBJ, [this] {
+        {
+            platform::CurrentDirectoryGuard guard;
+            m_pWorkspace->ImportObj();
+        }
+        m_pWorkspace->Redraw();
+    });
+    OnCommand(ID_EXPORT_OBJ, [this] {
+        platform::CurrentDirectoryGuard guard;
+        m_pWorkspace->ExportObj();
+    });
+    // An entry whose command class is not in this build shows disabled,
+    // instead of answering with the factory's "does not exist" box.
+    auto available = [this](int id, int commandId) {
+        OnUpdate(id, [commandId](CCmdUI& ui) { ui.Enable(CMANCommandManager::GetCreateFunction(commandId) != nullptr); });
+    };
+    auto run = [&](int id, int commandId, std::function<void(CWorkspace&)> operation) {
+        OnCommand(id, [this, operation] { operation(*m_pWorkspace); });
+        if (commandId)
+            available(id, commandId);
+    };
+    run(ID_LOOP_SUBDIVISION, cmd::kSubLoop, [](CWorkspace& w) { w.LoopSubdivide(); });
+    run(ID_ADAPTIVE_SUBDIVISION, cmd::kSubAdaptive, [](CWorkspace& w) { w.AdaptiveSubdivide(); });
+    run(ID_PROJECTION_SAMPLING, cmd::kProjection, [](CWorkspace& w) { w.ProjectionSampling(); });
+    run(ID_INITIAL_MESH, cmd::kReconstruction, [](CWorkspace& w) { w.BuildInitialMesh(); });
+    run(ID_HIERARCHICAL_SUBDIVISION, cmd::kSmooth, [](CWorkspace& w) { w.HierarchicalSubdivision(); });
+    run(ID_INCREMENTAL_CONNECTION, cmd::kIncremental, [](CWorkspace& w) { w.IncrementalConnection(); });
+    run(ID_TWOSTEP_CORRESPONDENCE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepCorrespondence(); });
+    run(ID_ENERGY_FUNCTION, cmd::kEnergyFunction, [](CWorkspace& w) { w.EnergyFunction(); });
+    run(ID_TWOSTEP_REFINE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepRefine(); });
+    run(ID_TWOSTEP_RESTORE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepRestore(); });
+    run(ID_TWOSTEP_UPDATE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepUpdate(); });
+    run(ID_SET_MATERIAL, cmd::kSetMaterial, [](CWorkspace& w) { w.SetMaterial(); });
+    run(ID_ADD_SPLAT_IN_SCENE, cmd::kGenerateSplat, [](CWorkspace& w) { w.AddSplatInScene(); });
+    // "20%" keeps about a fifth of the faces: it removes 0.8 of them.
+    run(ID_SIMPLIFY_20, cmd::kSimplify, [](CWorkspace& w) { w.Simplify(0.8f); });
+    run(ID_SIMPLIFY_50, cmd::kSimplify, [](CWorkspace& w) { w.Simplify(0.5f); });
+    run(ID_SIMPLIFY_80, cmd::kSimplify, [](CWorkspace& w) { w.Simplify(0.2f); });
+    run(ID_OPTIMIZE_1, cmd::kRefineMesh, [](CWorkspace& w) { w.Optimize(1); });
+    run(ID_OPTIMIZE_2, cmd::kRefineMesh, [](CWorkspace& w) { w.Optimize(2); });
+    run(ID_OPTIMIZE_3, cmd::kRefineMesh, [](CWorkspace& w) { w.Optimize(3); });
+}
 
 void CGemsurfDoc::CloseModelDialogs()
 {

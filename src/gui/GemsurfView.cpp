@@ -5,7 +5,10 @@
 #include "gui/GemsurfDoc.h"
 #include "gui/Resource.h"
 #include "gui/SetLightingDlg.h"
+#include "interaction/IAMoveTool.h"
+#include "interaction/IASelectTool.h"
 #include "interaction/Workspace.h"
+#include "gui/MainFrm.h"
 #include "model/MANBrepElementManager.h"
 #include "platform/Debug.h"
 #include "platform/ViewInvalidate.h"
@@ -72,6 +75,33 @@ void CGemsurfView::MapCommands()
         OnUpdate(id, [this, m](CCmdUI& ui) { ui.SetCheck(m_GLView.GetWorkspace() && m_GLView.GetSelectionMode() == m); });
     }
     OnCommand(ID_SET_LIGHTING, [this] { OnSetLighting(); });
+
+    OnCommand(ID_AROUND_TOOL, [this] { OnActivateTool(tool::kAround); });
+    OnCommand(ID_ORBIT_TOOL, [this] { OnActivateTool(tool::kOrbit); });
+    OnCommand(ID_MOVEVIEW_TOOL, [this] { OnActivateTool(tool::kMoveView); });
+    OnCommand(ID_ZOOM_TOOL, [this] { OnActivateTool(tool::kZoom); });
+    OnCommand(ID_SELECT_TOOL, [this] { OnActivateTool(tool::kSelect); });
+    OnUpdate(ID_SELECT_TOOL, [this](CCmdUI& ui) {
+        CIATool* current = m_ToolsManager.GetCurrentTool();
+        ui.SetCheck(current && current->GetID() == tool::kSelect);
+    });
+
+    struct Move {
+        int id;
+        int tool;
+        double x, y, z;
+    };
+    const Move moves[] = {
+        {ID_MOVE_VERTEX_X, tool::kMoveVertex, 1, 0, 0}, {ID_MOVE_VERTEX_Y, tool::kMoveVertex, 0, 1, 0},
+        {ID_MOVE_VERTEX_Z, tool::kMoveVertex, 0, 0, 1}, {ID_MOVE_VERTEX_NORMAL, tool::kMoveVertex, 1, 1, 1},
+        {ID_MOVE_FACE_X, tool::kMoveFace, 1, 0, 0},     {ID_MOVE_FACE_Y, tool::kMoveFace, 0, 1, 0},
+        {ID_MOVE_FACE_Z, tool::kMoveFace, 0, 0, 1},     {ID_MOVE_FACE_NORMAL, tool::kMoveFace, 1, 1, 1},
+        {ID_MOVE_SOLID_X, tool::kMoveSolid, 1, 0, 0},   {ID_MOVE_SOLID_Y, tool::kMoveSolid, 0, 1, 0},
+        {ID_MOVE_SOLID_Z, tool::kMoveSolid, 0, 0, 1},
+    };
+    for (const Move& m : moves)
+        OnCommand(m.id, [this, m] { OnMove(m.tool, m.x, m.y, m.z); });
+    OnCommand(ID_ADD_SPLATS_IN_MODEL, [this] { OnAddSplatsInModel(); });
 }
 
 int CGemsurfView::OnCreate()
@@ -82,6 +112,10 @@ int CGemsurfView::OnCreate()
         return -1;
     m_bContext = true;
     BindWorkspace();
+    m_ToolsManager.SetView(&m_GLView);
+    m_ToolsManager.SetCommandManager(&m_CommandManager);
+    if (CIATool* select = m_ToolsManager.FindTool(tool::kSelect))
+        m_ToolsManager.PushTool(select);
     platform::SetInvalidateHandler([this](bool) {
         if (m_pWindow)
             m_pWindow->requestUpdate();
@@ -132,10 +166,40 @@ void CGemsurfView::BindWorkspace()
         return;
     workspace->SetView(&m_GLView);
     workspace->SetCommandManager(&m_CommandManager);
+    // Clearing tells the tools that the model was replaced: a move in
+    // progress is dropped and the select tool forgets its last pick.
+    workspace->SetToolsManager(&m_ToolsManager);
     workspace->Clear();
 }
 
-void CGemsurfView::BindSceneToSelectTool(CMANSceneManager*) {}
+void CGemsurfView::BindSceneToSelectTool(CMANSceneManager* sceneManager)
+{
+    // The current select tool, and also one that lies under another tool
+    // with its command: it must never pick in a replaced scene.
+    auto* select = static_cast<CIASelectTool*>(m_ToolsManager.FindTool(tool::kSelect));
+    if (!select)
+        return;
+    CIATool* current = m_ToolsManager.GetCurrentTool();
+    if ((current && current->GetID() == tool::kSelect) || select->GetCommand())
+        select->SetSceneManager(sceneManager);
+}
+
+void CGemsurfView::OnActivateTool(int toolId) { m_ToolsManager.ActivateTool(toolId); }
+
+void CGemsurfView::OnMove(int toolId, double x, double y, double z)
+{
+    auto* move = dynamic_cast<CIAMoveTool*>(m_ToolsManager.FindTool(toolId));
+    if (!move)
+        return;
+    move->SetDirection(kzVec3d(x, y, z));
+    m_ToolsManager.PushTool(move);
+}
+
+void CGemsurfView::OnAddSplatsInModel()
+{
+    if (CIATool* splat = m_ToolsManager.FindTool(tool::kDrawSplat))
+        m_ToolsManager.PushTool(splat);
+}
 
 void CGemsurfView::OnSelectMode(uint32_t mode)
 {
@@ -158,8 +222,50 @@ void CGemsurfView::OnSize(int cx, int cy)
         m_GLView.Resize(0, 0, cx, cy);
 }
 
-void CGemsurfView::OnMouse(platform::MouseEventKind, int, int, unsigned) {}
+void CGemsurfView::OnMouse(platform::MouseEventKind kind, int x, int y, unsigned flags)
+{
+    if (!m_ToolsManager.GetCurrentTool())
+        return;
+    using K = platform::MouseEventKind;
+    switch (kind) {
+    case K::LButtonDown:
+        m_pContainer->setFocus();
+        m_ToolsManager.OnLButtonDown(x, y, flags);
+        break;
+    case K::LButtonUp:
+        m_ToolsManager.OnLButtonUp(x, y, flags);
+        break;
+    case K::RButtonDown:
+        m_ToolsManager.OnRButtonDown(x, y, flags);
+        break;
+    case K::RButtonUp:
+        m_ToolsManager.OnRButtonUp(x, y, flags);
+        break;
+    case K::Move:
+        // The cursor is asked for before every move, as the window system
+        // does, so the current tool keeps its cursor.
+        OnSetCursor();
+        m_ToolsManager.OnMouseMove(x, y, flags);
+        break;
+    }
+    // A click may have changed the current tool (a move tool pops itself).
+    if (kind != K::Move)
+        if (auto* frame = dynamic_cast<CMainFrame*>(window()))
+            frame->UpdateCommandUI();
+}
 
-void CGemsurfView::OnKey(bool, unsigned, unsigned) {}
+void CGemsurfView::OnKey(bool down, unsigned nChar, unsigned flags)
+{
+    if (!m_ToolsManager.GetCurrentTool())
+        return;
+    if (down)
+        m_ToolsManager.OnKeyDown(nChar, flags);
+    else
+        m_ToolsManager.OnKeyUp(nChar, flags);
+}
 
-void CGemsurfView::OnSetCursor() {}
+void CGemsurfView::OnSetCursor()
+{
+    if (m_ToolsManager.GetCurrentTool())
+        m_ToolsManager.OnSetCursor();
+}

@@ -11,6 +11,7 @@
 #include "gui/CmdTarget.h"
 #include "interaction/Glint3DView.h"
 #include "interaction/MANCommandManager.h"
+#include "interaction/MANToolsManager.h"
 #include "platform/qt/QtGLWindow.h"
 
 class CGemsurfDoc;
@@ -41,6 +42,7 @@ public:
     platform::QtGLWindow* GLWindow() const { return m_pWindow; }
     CGlint3DView& GetGLView() { return m_GLView; }
     CMANCommandManager& GetCommandManager() { return m_CommandManager; }
+    CMANToolsManager& GetToolsManager() { return m_ToolsManager; }
 
     // Frames drawn so far.
     int FrameCount() const { return m_nFrames; }
@@ -66,6 +68,13 @@ public:
     void OnSelectMode(uint32_t mode);
     // A new modeless lighting dialog on the workspace's lights.
     void OnSetLighting();
+    // Camera tools and the select tool (toolbar buttons).
+    void OnActivateTool(int toolId);
+    // A context-menu move: the move tool with its direction over the
+    // current tool; (1, 1, 1) means along each element's normal.
+    void OnMove(int toolId, double x, double y, double z);
+    // The splat-drawing tool over the current tool (no entry carries it).
+    void OnAddSplatsInModel();
 
 protected:
     void OnSize(int cx, int cy);
@@ -84,6 +93,9 @@ private:
     bool m_bContext = false;
     bool m_bDestroyed = false;
 
+    // Destroyed in reverse order: the history's commands, then the tools,
+    // then the renderer.
     CGlint3DView m_GLView;
+    CMANToolsManager m_ToolsManager;
     CMANCommandManager m_CommandManager;
 };
