@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -384,4 +385,29 @@ TEST_F(ModelSession, FileNewDuringAMoveDropsItAndPicksInTheNewScene)
     Command(ID_SELECT_FACE);
     MouseMove(Centre());
     EXPECT_EQ(Hover().Size(), 1);
+}
+
+// Export writes the visible model into the folder chosen in the dialog and
+// leaves the current directory as it was; another ending is refused.
+TEST_F(ModelSession, ExportWritesTheModelWhereTheDialogSays)
+{
+    Import();
+    QTemporaryDir out;
+    std::string current = platform::GetCurrentDirectory();
+    QString target = out.filePath(QStringLiteral("saved.obj"));
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(target));
+    EXPECT_TRUE(Command(ID_EXPORT_OBJ));
+    EXPECT_EQ(platform::GetCurrentDirectory(), current);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromLocal8Bit(file.readAll());
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("(^|\\n)v "))), 8);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("(^|\\n)f "))), 12);
+
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(out.filePath(QStringLiteral("saved.Obj"))));
+    platform::Headless().ClearHistory();
+    EXPECT_TRUE(Command(ID_EXPORT_OBJ));
+    ASSERT_EQ(platform::Headless().History().size(), 1u);
+    EXPECT_EQ(platform::Headless().History()[0].text, "不能保存成此类型文件!");
+    EXPECT_FALSE(QFile::exists(out.filePath(QStringLiteral("saved.Obj"))));
 }
