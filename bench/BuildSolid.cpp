@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "model/MANBrepElementManager.h"
-#include "support/MeshFixtures.h"
+#include "support/TestMeshes.h"
 
 #ifdef GEMSURF_HAVE_OPENMESH
 // OpenMesh's property containers trip this warning inside its own headers.
@@ -25,7 +25,7 @@ namespace {
 // A torus of about `faces` triangles (2 nu nv with nu = 2 nv).
 testsupport::IndexedMesh TorusOf(int64_t faces) {
     const int nv = static_cast<int>(std::sqrt(faces / 4.0));
-    return testsupport::Torus(2 * nv, nv);
+    return testsupport::meshes::TorusGrid(2 * nv, nv);
 }
 
 // The builder's console line, kept out of the benchmark's report.

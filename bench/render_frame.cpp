@@ -20,7 +20,7 @@
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 #include "platform/EGLOffscreenSurface.h"
-#include "support/MeshFixtures.h"
+#include "support/TestMeshes.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ struct Scene {
         view.InitGL();
         view.Resize(0, 0, 800, 600);
         QuietStdout quiet;
-        testsupport::IndexedMesh mesh = testsupport::Torus(nu, nv);
+        testsupport::IndexedMesh mesh = testsupport::meshes::TorusGrid(nu, nv);
         CBrepSolid* solid = workspace.m_ElementManager.BuildSolidWithMaterial(
             mesh.positions, mesh.corners, mesh.cornersPerFace, false);
         if (!solid)

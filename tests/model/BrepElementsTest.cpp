@@ -7,7 +7,7 @@
 #include "ModelTestUtil.h"
 #include "model/MANBrepElementManager.h"
 #include "support/BrepInvariants.h"
-#include "support/MeshFixtures.h"
+#include "support/TestMeshes.h"
 
 using testsupport::IndexedMesh;
 
@@ -92,10 +92,10 @@ TEST(BrepElements, RotationVisitsEveryOutgoingHalfEdgeOnce) {
         {"rim vertex between two fan triangles", testsupport::Fan(2, false), 2, 2, 3},
         {"end of an open fan", testsupport::Fan(2, false), 1, 1, 2},
         {"corner of a single triangle", testsupport::Fan(1, false), 0, 1, 2},
-        {"torus vertex", testsupport::Torus(6, 5), 7, 6, 6},
-        {"grid corner with two triangles", testsupport::Grid(2, 2), 0, 2, 3},
-        {"grid border vertex", testsupport::Grid(2, 2), 1, 3, 4},
-        {"grid interior vertex", testsupport::Grid(2, 2), 4, 6, 6},
+        {"torus vertex", testsupport::meshes::TorusGrid(6, 5), 7, 6, 6},
+        {"grid corner with two triangles", testsupport::meshes::PlanarGrid(2, 2), 0, 2, 3},
+        {"grid border vertex", testsupport::meshes::PlanarGrid(2, 2), 1, 3, 4},
+        {"grid interior vertex", testsupport::meshes::PlanarGrid(2, 2), 4, 6, 6},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);

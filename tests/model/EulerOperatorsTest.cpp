@@ -2,9 +2,9 @@
 // commands rely on where rings start and which half-edge goes where), the
 // solid's lists kept in step, and the invariant checker after every step.
 //
-// Grid(2, 2) vertex indices:   6 7 8      Grid(1, 1):   2 3
-//                              3 4 5                    0 1
-//                              0 1 2
+// PlanarGrid(2, 2) vertex indices:   6 7 8      PlanarGrid(1, 1):   2 3
+//                                    3 4 5                          0 1
+//                                    0 1 2
 // Its faces: (0 1 4) (0 4 3) (1 2 5) (1 5 4) (3 4 7) (3 7 6) (4 5 8) (4 8 7).
 
 #include <algorithm>
@@ -117,7 +117,7 @@ TEST(EulerMake, TriangleFromMvfsTwoMevInFaceAndMefByVertices) {
 
 struct SplitCase {
     const char* name;
-    int a, b;          // Grid(1, 1) vertex indices of the edge
+    int a, b;          // PlanarGrid(1, 1) vertex indices of the edge
     bool border;
 };
 
@@ -125,7 +125,7 @@ class EulerSplitEdge : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(EulerSplitEdge, InsertsVertexAfterEachHalfEdge) {
     const SplitCase& c = GetParam();
-    Model md(testsupport::Grid(1, 1));
+    Model md(testsupport::meshes::PlanarGrid(1, 1));
     CBrepEdge* e = md.m.GetEdgeByVertices(md.V(c.a), md.V(c.b));
     ASSERT_NE(e, nullptr);
     CBrepHalfEdge* h1 = e->m_HalfEdge1;
@@ -203,7 +203,7 @@ TEST(EulerMake, LMefOnQuadGivesTwoTriangles) {
 
 // With h2 the successor of h1's mate, the new vertex splits h1's edge.
 TEST(EulerMake, LMevWithMateSuccessorSplitsEdge) {
-    Model md(testsupport::Grid(1, 1));
+    Model md(testsupport::meshes::PlanarGrid(1, 1));
     CBrepHalfEdge* h1 = md.HalfEdge(md.V(0), md.V(3));
     CBrepHalfEdge* h2 = h1->GetMate()->m_Next;
     uint32_t n = 0;
@@ -218,7 +218,7 @@ TEST(EulerMake, LMevWithMateSuccessorSplitsEdge) {
 }
 
 TEST(EulerKill, KefMergesTwoTrianglesIntoQuad) {
-    Model md(testsupport::Grid(1, 1));
+    Model md(testsupport::meshes::PlanarGrid(1, 1));
     const uint32_t kept = md.FaceId(md.V(3), md.V(0));
     const uint32_t killed = md.FaceId(md.V(0), md.V(3));
     ASSERT_TRUE(md.euler.Kef(md.SolidId(), kept, md.V(3), md.V(0)));
@@ -230,7 +230,7 @@ TEST(EulerKill, KefMergesTwoTrianglesIntoQuad) {
 }
 
 TEST(EulerKill, KevLeavesTwoCornerFaces) {
-    Model md(testsupport::Grid(2, 2));
+    Model md(testsupport::meshes::PlanarGrid(2, 2));
     std::vector<CBrepVertex*> vertices;
     std::vector<uint32_t> v;  // IDs by fixture index: the list shifts below
     for (int i = 0; i < md.solid->m_VertexList.Size(); ++i) {
@@ -372,7 +372,7 @@ struct InverseCase {
 };
 
 TEST(EulerInverse, EachOperatorFollowedByItsInverse) {
-    auto grid = [](Model& md) { Build(md, testsupport::Grid(2, 2)); };
+    auto grid = [](Model& md) { Build(md, testsupport::meshes::PlanarGrid(2, 2)); };
     auto dangling = [](Model& md) {
         uint32_t s = 0, f = 0, v0 = 0, v1 = 0;
         ASSERT_TRUE(md.euler.Mvfs(s, f, v0, kzVec3d(0, 0, 0)));

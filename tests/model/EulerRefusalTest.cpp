@@ -2,9 +2,9 @@
 // elements that break their precondition: each must say so (message box or
 // debug assertion), return false and leave every element and link as it was.
 //
-// Grid(2, 2) vertex indices:   6 7 8
-//                              3 4 5
-//                              0 1 2
+// PlanarGrid(2, 2) vertex indices:   6 7 8
+//                                    3 4 5
+//                                    0 1 2
 
 #include <functional>
 #include <string>
@@ -153,7 +153,7 @@ TEST(EulerRefusal, FailedLookupSearchOrPreconditionChangesNothing) {
 
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Model md(testsupport::Grid(2, 2));
+        Model md(testsupport::meshes::PlanarGrid(2, 2));
         Ids x;
         // An emptied face and solid slot, and a second solid.
         CBrepFace* f = md.m.CreateFace();

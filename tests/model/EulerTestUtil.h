@@ -14,7 +14,7 @@
 #include "model/ACTEuler.h"
 #include "model/MANBrepElementManager.h"
 #include "support/BrepInvariants.h"
-#include "support/MeshFixtures.h"
+#include "support/TestMeshes.h"
 
 namespace eulertest {
 

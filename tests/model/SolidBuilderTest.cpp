@@ -10,7 +10,7 @@
 #include "model/Texture.h"
 #include "model/TextureImage.h"
 #include "support/BrepInvariants.h"
-#include "support/MeshFixtures.h"
+#include "support/TestMeshes.h"
 
 using testsupport::IndexedMesh;
 
@@ -80,7 +80,7 @@ TEST(SolidBuilder, ReverseKeepsFirstCornerAndTurnsTheRing) {
 }
 
 TEST(SolidBuilder, ClosedSolidsPairEveryHalfEdge) {
-    for (IndexedMesh mesh : {testsupport::Tetrahedron(), testsupport::CubeQuads(), testsupport::Torus(7, 4)}) {
+    for (IndexedMesh mesh : {testsupport::Tetrahedron(), testsupport::CubeQuads(), testsupport::meshes::TorusGrid(7, 4)}) {
         CMANBrepElementManager m;
         CBrepSolid* s = nullptr;
         Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
@@ -370,7 +370,7 @@ TEST(SolidBuilder, CopyRebuildsTheSameTopologyByIndex) {
     // A first solid shifts the manager's numbering, so vertex IDs and list
     // indices of the source differ.
     IndexedMesh filler = testsupport::Tetrahedron();
-    IndexedMesh mesh = testsupport::Grid(3, 2);
+    IndexedMesh mesh = testsupport::meshes::PlanarGrid(3, 2);
     mesh.AddPosition(9, 9, 9);  // isolated
     CBrepSolid* src = nullptr;
     Captured([&] {

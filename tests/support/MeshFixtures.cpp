@@ -47,40 +47,4 @@ IndexedMesh Fan(int n, bool closed) {
     return m;
 }
 
-IndexedMesh Grid(int nx, int ny) {
-    IndexedMesh m;
-    for (int j = 0; j <= ny; ++j) {
-        for (int i = 0; i <= nx; ++i) m.AddPosition(i, j, 0);
-    }
-    auto id = [nx](int i, int j) { return j * (nx + 1) + i + 1; };
-    for (int j = 0; j < ny; ++j) {
-        for (int i = 0; i < nx; ++i) {
-            m.AddFace({id(i, j), id(i + 1, j), id(i + 1, j + 1)});
-            m.AddFace({id(i, j), id(i + 1, j + 1), id(i, j + 1)});
-        }
-    }
-    return m;
-}
-
-IndexedMesh Torus(int nu, int nv) {
-    IndexedMesh m;
-    const double pi = std::acos(-1.0);
-    for (int j = 0; j < nv; ++j) {
-        for (int i = 0; i < nu; ++i) {
-            const double u = 2.0 * pi * i / nu;
-            const double v = 2.0 * pi * j / nv;
-            const double r = 2.0 + 0.5 * std::cos(v);
-            m.AddPosition(r * std::cos(u), r * std::sin(u), 0.5 * std::sin(v));
-        }
-    }
-    auto id = [nu, nv](int i, int j) { return (j % nv) * nu + (i % nu) + 1; };
-    for (int j = 0; j < nv; ++j) {
-        for (int i = 0; i < nu; ++i) {
-            m.AddFace({id(i, j), id(i + 1, j), id(i + 1, j + 1)});
-            m.AddFace({id(i, j), id(i + 1, j + 1), id(i, j + 1)});
-        }
-    }
-    return m;
-}
-
 }  // namespace testsupport

@@ -26,11 +26,6 @@ IndexedMesh CubeQuads();
 // Open fan of n triangles around vertex 1 (the centre); closed = true adds
 // the last triangle back to the first rim vertex, making vertex 1 interior.
 IndexedMesh Fan(int n, bool closed);
-// Open grid of nx x ny squares in the z = 0 plane, each split into two
-// triangles: (nx + 1)(ny + 1) vertices, 2 nx ny faces, consistently oriented.
-IndexedMesh Grid(int nx, int ny);
-// Closed torus of nu x nv squares, each split into two triangles: nu nv
-// vertices, 2 nu nv faces, every vertex of valence 6.
-IndexedMesh Torus(int nu, int nv);
+// Grids, tori, spheres and the like are in support/TestMeshes.h.
 
 }  // namespace testsupport

@@ -175,16 +175,7 @@ IndexedMesh OpenCylinder(int nu, int nv) {
     return m;
 }
 
-IndexedMesh DiscFan(int n) {
-    IndexedMesh m;
-    m.AddPosition(0, 0, 0);
-    for (int i = 0; i < n; ++i) {
-        const double a = 2.0 * kPi * i / n;
-        m.AddPosition(std::cos(a), std::sin(a), 0);
-    }
-    for (int i = 0; i < n; ++i) AddTriangle(m, 1, 2 + i, 2 + (i + 1) % n);
-    return m;
-}
+IndexedMesh DiscFan(int n) { return Fan(n, true); }
 
 IndexedMesh QuadCube() { return CubeQuads(); }
 
