@@ -81,33 +81,3 @@ inline std::pair<int, int> PixelOf(const CCamera& camera, const kzVec3d& p) {
 }
 
 }  // namespace interaction_test
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-namespace interaction_test {
-
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the test ends.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "gemsurf-ia-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_Path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code error;
-        if (!m_Path.empty()) std::filesystem::remove_all(m_Path, error);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& Path() const { return m_Path; }
-
-private:
-    std::string m_Path;
-};
-
-}  // namespace interaction_test

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "InteractionFixture.h"
+#include "support/TempFolder.h"
 #include "interaction/Glint3DView.h"
 #include "interaction/MANCommandManager.h"
 #include "interaction/MANToolsManager.h"
@@ -68,7 +69,7 @@ protected:
     // Writes an OBJ file into the scratch folder and imports it through the
     // scripted open dialog.
     void Import(const std::string& name, const std::string& text) {
-        const std::string path = m_Dir.Path() + "/" + name;
+        const std::string path = m_Dir.Name() + "/" + name;
         std::FILE* f = std::fopen(path.c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fputs(text.c_str(), f);
@@ -106,7 +107,7 @@ protected:
         m_Tools.OnLButtonUp(x1, y1, 0);
     }
 
-    ScratchDir m_Dir;
+    fixtures::TempFolder m_Dir;
     platform::CurrentDirectoryGuard m_Guard;
     std::unique_ptr<platform::EGLOffscreenSurface> m_pSurface;
     CGlint3DView m_View;

@@ -14,6 +14,7 @@
 #include "platform/HeadlessServices.h"
 #include "platform/MessageBox.h"
 #include "support/SplatFixtures.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ class GenerateSplatTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ResetHeadlessServices();
-        platform::SetCurrentDirectory(m_Dir.Path());
+        platform::SetCurrentDirectory(m_Dir.Name());
         m_Command.SetSceneManager(&m_Scene);
     }
 
@@ -87,7 +88,7 @@ protected:
     }
     // Runs the generator on the inputs; returns its console output.
     std::string Run(const SplatInputs& in) {
-        fixtures::WriteSplatInputs(m_Dir.Path(), in);
+        fixtures::WriteSplatInputs(m_Dir.Name(), in);
         return RunOnFiles();
     }
     std::string RunOnFiles() {
@@ -99,7 +100,7 @@ protected:
     CSplat SplatAt(int i) { return m_Scene.GetSplatList().GetAt(i); }
     size_t Boxes() { return platform::Headless().History().size(); }
 
-    interaction_test::ScratchDir m_Dir;
+    fixtures::TempFolder m_Dir;
     platform::CurrentDirectoryGuard m_Guard;  // declared after: restores first
     CMANSceneManager m_Scene;
     CIAGenerateSplatCommand m_Command;
@@ -192,9 +193,9 @@ TEST_F(GenerateSplatTest, MissingOrMalformedDataFilesRefuseTheRun) {
         {"letters", "one\n", unitize},
     };
     for (const Case& c : cases) {
-        interaction_test::ScratchDir dir;
-        platform::SetCurrentDirectory(dir.Path());
-        const std::string folder = dir.Path() + "/data/man/";
+        fixtures::TempFolder dir;
+        platform::SetCurrentDirectory(dir.Name());
+        const std::string folder = dir.Name() + "/data/man/";
         if (c.param != "-") fixtures::WriteTextFile(folder + "param.dat", c.param);
         if (c.unitize != "-") fixtures::WriteTextFile(folder + "unitize.dat", c.unitize);
         fixtures::WriteMarkerBmp(folder + "1.bmp", 8, 6, {Marker(4, 3)});
@@ -217,8 +218,8 @@ TEST_F(GenerateSplatTest, UnusableImagesAreSkippedAndTheOthersUsed) {
     }
     in.matrices[2] = fixtures::Matrix16{};  // singular: no inverse
     in.images.pop_back();                   // image 4 is missing
-    fixtures::WriteSplatInputs(m_Dir.Path(), in);
-    fixtures::WriteMarkerBmp(m_Dir.Path() + "/data/man/2.bmp", 40, 30, {Marker(10, 10)});
+    fixtures::WriteSplatInputs(m_Dir.Name(), in);
+    fixtures::WriteMarkerBmp(m_Dir.Name() + "/data/man/2.bmp", 40, 30, {Marker(10, 10)});
     const std::string console = RunOnFiles();
     EXPECT_EQ(Splats(), 1);  // image 1 only
     EXPECT_NE(console.find("2.bmp"), std::string::npos) << console;

@@ -136,7 +136,7 @@ TEST_F(ToolsManagerTest, CameraToolsShowTheirCursorFilesOrAStandardShape) {
 }
 
 TEST_F(ToolsManagerTest, AMissingCursorFileFallsBackToAStandardShape) {
-    platform::SetCurrentDirectory(m_Dir.Path());  // no res/ here
+    platform::SetCurrentDirectory(m_Dir.Name());  // no res/ here
     m_Tools.ActivateTool(tool::kOrbit);
     m_Tools.OnSetCursor();
     const platform::CursorInfo* info = platform::GetCursorInfo(platform::CurrentCursor());

@@ -96,11 +96,11 @@ TEST_F(WorkspaceTest, ImportAcceptsObjEndingsAndRefusesOthersKeepingTheModel) {
 
 // The current directory is kept whole, however long its path.
 TEST_F(WorkspaceTest, ImportReadsBesideTheObjAndRestoresTheCurrentDirectory) {
-    const std::string folder = m_Dir.Path() + "/models";
+    const std::string folder = m_Dir.Name() + "/models";
     std::filesystem::create_directories(folder);
     fixtures::WriteTextFile(folder + "/cube.mtl", "newmtl red\nKd 1 0 0\n");
     fixtures::WriteTextFile(folder + "/cube.obj", std::string("mtllib cube.mtl\nusemtl red\n") + CubeObj());
-    const std::string deep = m_Dir.Path() + "/" + std::string(90, 'd') + "/" + std::string(90, 'e');
+    const std::string deep = m_Dir.Name() + "/" + std::string(90, 'd') + "/" + std::string(90, 'e');
     std::filesystem::create_directories(deep);
     platform::SetCurrentDirectory(deep);
     const std::string before = platform::GetCurrentDirectory();
@@ -116,7 +116,7 @@ TEST_F(WorkspaceTest, ImportReadsBesideTheObjAndRestoresTheCurrentDirectory) {
 TEST_F(WorkspaceTest, AnUnreadableFileKeepsTheModelWithAMessage) {
     Import("cube.obj", CubeObj());
     CBrepSolid* pModel = Model();
-    platform::HeadlessFileDialog().ScriptPath(m_Dir.Path() + "/missing.obj");
+    platform::HeadlessFileDialog().ScriptPath(m_Dir.Name() + "/missing.obj");
     m_pWorkspace->ImportObj();
     EXPECT_EQ(Model(), pModel);
     EXPECT_EQ(Model()->GetFaceList().Size(), 6);
@@ -136,9 +136,9 @@ TEST_F(WorkspaceTest, ASecondImportReplacesTheModelAndNumbersFromZero) {
 
 TEST_F(WorkspaceTest, ExportWritesIntoTheChosenFolderAndRefusesOtherEndings) {
     Import("cube.obj", CubeObj());
-    const std::string folder = m_Dir.Path() + "/out";
+    const std::string folder = m_Dir.Name() + "/out";
     std::filesystem::create_directories(folder);
-    platform::SetCurrentDirectory(m_Dir.Path());
+    platform::SetCurrentDirectory(m_Dir.Name());
     const std::string before = platform::GetCurrentDirectory();
 
     platform::HeadlessFileDialog().ScriptPath(folder + "/saved.obj");
@@ -146,7 +146,7 @@ TEST_F(WorkspaceTest, ExportWritesIntoTheChosenFolderAndRefusesOtherEndings) {
     EXPECT_EQ(platform::GetCurrentDirectory(), before);
     const std::string text = Read(folder + "/saved.obj");
     EXPECT_NE(text.find("g object1"), std::string::npos) << text;
-    EXPECT_FALSE(std::filesystem::exists(m_Dir.Path() + "/saved.obj"));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir.Name() + "/saved.obj"));
 
     platform::HeadlessFileDialog().ScriptPath(folder + "/other.Obj");
     m_pWorkspace->ExportObj();
@@ -295,8 +295,8 @@ TEST_F(WorkspaceTest, SplatGenerationShowsTheSplatsEvenWhenTheirDisplayWasOff) {
     in.height = 60;
     in.matrices.push_back(fixtures::IdentityMatrix16());
     in.images.push_back({fixtures::Marker(40, 30)});
-    fixtures::WriteSplatInputs(m_Dir.Path(), in);
-    platform::SetCurrentDirectory(m_Dir.Path());
+    fixtures::WriteSplatInputs(m_Dir.Name(), in);
+    platform::SetCurrentDirectory(m_Dir.Name());
     m_View.SetFlags(m_View.GetDisplayFlags() & ~0x20000u);
     m_pWorkspace->AddSplatInScene();
     EXPECT_TRUE(m_View.GetDisplayFlags() & 0x20000u);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ScratchDir.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using platform::CurrentDirectoryGuard;
@@ -15,7 +15,7 @@ using platform::SetCurrentDirectory;
 namespace {
 
 // A folder whose absolute path is far longer than 64 characters.
-fs::path LongFolder(const ScratchDir& scratch)
+fs::path LongFolder(const fixtures::TempFolder& scratch)
 {
     fs::path deep = scratch.Path();
     for (int i = 0; i < 6; ++i)
@@ -28,7 +28,7 @@ fs::path LongFolder(const ScratchDir& scratch)
 
 TEST(CurrentDirectory, GuardRestoresALongPathOnScopeExit)
 {
-    ScratchDir scratch;
+    fixtures::TempFolder scratch;
     fs::path deep = LongFolder(scratch);
     ASSERT_GT(deep.string().size(), 200u);
     std::string before = GetCurrentDirectory();
@@ -47,7 +47,7 @@ TEST(CurrentDirectory, GuardRestoresALongPathOnScopeExit)
 
 TEST(CurrentDirectory, GuardRestoresWhenTheScopeThrows)
 {
-    ScratchDir scratch;
+    fixtures::TempFolder scratch;
     std::string before = GetCurrentDirectory();
     try {
         CurrentDirectoryGuard guard;

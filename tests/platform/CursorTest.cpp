@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "ScratchDir.h"
+#include "support/TempFolder.h"
 #include "platform/CurrentDirectory.h"
 #include "platform/Debug.h"
 
@@ -19,13 +19,13 @@ protected:
     void SetUp() override
     {
         m_Before = SetCursor(LoadStandardCursor(StandardCursor::Arrow));
-        m_Scratch.AddFile("res/Around.CUR");
-        m_Scratch.AddFile("res/Orbit.CUR");
+        m_Scratch.Write("res/Around.CUR");
+        m_Scratch.Write("res/Orbit.CUR");
         ASSERT_TRUE(SetCurrentDirectory(m_Scratch.Path().string()));
     }
     void TearDown() override { SetCursor(m_Before); }
 
-    ScratchDir m_Scratch;
+    fixtures::TempFolder m_Scratch;
     CurrentDirectoryGuard m_Guard;
     CursorHandle m_Before = kNoCursor;
 };
@@ -60,7 +60,7 @@ TEST_F(Cursors, FileCursorIsFoundAsWrittenAndStaysFoundAfterTheDirectoryChanges)
     // Infos handed out stay valid while many more files are loaded.
     for (int i = 0; i < 40; ++i) {
         std::string name = "res/c" + std::to_string(i) + ".cur";
-        m_Scratch.AddFile(name);
+        m_Scratch.Write(name);
         LoadCursorFromFile((m_Scratch.Path() / name).string());
     }
     EXPECT_EQ(info->file, GetCursorInfo(around)->file);

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "ScratchDir.h"
+#include "support/TempFolder.h"
 #include "platform/CurrentDirectory.h"
 
 using platform::ResolveDataPath;
@@ -18,21 +18,21 @@ class DataTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Scratch.AddFile("Data/bunny.txta", "cloud");
-        m_Scratch.AddFile("Data/Box.TXTA");
-        m_Scratch.AddFile("Data/both.txt", "upper");
-        m_Scratch.AddFile("data/both.txt", "lower");
-        m_Scratch.AddFile("data/bunny/param.dat", "camera");
-        m_Scratch.AddFile("data/man/1.bmp");
+        m_Scratch.Write("Data/bunny.txta", "cloud");
+        m_Scratch.Write("Data/Box.TXTA");
+        m_Scratch.Write("Data/both.txt", "upper");
+        m_Scratch.Write("data/both.txt", "lower");
+        m_Scratch.Write("data/bunny/param.dat", "camera");
+        m_Scratch.Write("data/man/1.bmp");
         m_Scratch.AddFolder("data1");
-        m_Scratch.AddFile("res/Around.CUR");
-        m_Scratch.AddFile("pair/Name.txt");
-        m_Scratch.AddFile("pair/name.txt");
-        m_Scratch.AddFile("notafolder");
+        m_Scratch.Write("res/Around.CUR");
+        m_Scratch.Write("pair/Name.txt");
+        m_Scratch.Write("pair/name.txt");
+        m_Scratch.Write("notafolder");
         ASSERT_TRUE(platform::SetCurrentDirectory(m_Scratch.Path().string()));
     }
 
-    ScratchDir m_Scratch;
+    fixtures::TempFolder m_Scratch;
     platform::CurrentDirectoryGuard m_Guard;  // restores the directory after the test
 };
 
@@ -96,7 +96,7 @@ TEST_F(DataTree, ResolvedPathOpensTheRightFile)
 
 TEST_F(DataTree, ResolvesRelativeToAFolderAndFromTheRoot)
 {
-    m_Scratch.AddFile("models/Tex/Wood.PNG");
+    m_Scratch.Write("models/Tex/Wood.PNG");
     std::string folder = (m_Scratch.Path() / "models").string();
 
     // Names read from an OBJ or MTL file, relative to the file's folder.

@@ -1,34 +1,16 @@
 #pragma once
 // Small picture files made on the spot for the image reader, texture and OBJ
-// import tests, and a temporary folder to hold them.
+// import tests; support/TempFolder.h gives the folder to hold them.
 //
 // Pixel arrays passed here run top row first, the way the files store them;
 // the program's buffers run bottom row first.
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace fixtures {
-
-// A fresh folder under the system's temporary folder, removed with its
-// contents when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return m_Path; }
-    // The full name of relative inside the folder, as a string.
-    std::string File(const std::string& relative) const;
-    // Writes bytes to relative (creating its folders); returns the full name.
-    std::string Write(const std::string& relative, const std::string& bytes) const;
-
-private:
-    std::filesystem::path m_Path;
-};
 
 // A width x height picture of distinct colours, top row first: pixel (x, y)
 // has red 10 * x + 1, green 20 * y + 2, blue 30 + x + y.
