@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(Coord, ArithmeticAndExactEquality) {
 TEST(Coord, IndexOperatorAssertsOutsideTheRangeAndFallsToTheLastComponent) {
     Coord c(1, 2, 3);
     Coord2D d(1, 2);
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     EXPECT_EQ(c[0], 1.0);
     EXPECT_EQ(c[2], 3.0);
     c[1] = 7.0;
@@ -102,7 +102,7 @@ TEST(Coord, UnitAndNormalize) {
     EXPECT_EQ(c, Coord(0, 0.6, 0.8));
     EXPECT_EQ(Coord(0, 0, 2).Unit(), Coord(0, 0, 1));
 
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     testing::internal::CaptureStderr();
     Coord zero;
     EXPECT_FALSE(zero.Normalize());

@@ -1,7 +1,7 @@
 #include "math/Data.h"
 #include "math/Polygon.h"
 
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ TEST(CArray, MfcStyleOperations)
 
 TEST(CArray, OutOfRangeAccessIsAssertedAndTouchesNothing)
 {
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     CArray<int> a;
     a.Add(1);
     a.Add(2);
@@ -195,7 +195,7 @@ TEST(CyclicArrays, DataCases)
 TEST(CyclicArrays, AbsentValuesAndEmptyArrays)
 {
     platform::Headless().ClearHistory();
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
 
     CPolygon p = MakePolygon({4, 7, 9});
     EXPECT_EQ(p.Prev(5), -1);

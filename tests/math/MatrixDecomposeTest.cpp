@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 #include "DenseMatrixFixtures.h"
 #include "math/Matrix.h"
 
@@ -41,7 +41,7 @@ TEST(MatrixInvert, TimesTheOriginalGivesTheIdentity) {
 }
 
 TEST(MatrixInvert, NonSquareIsRefused) {
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     CMatrix A = Random(2, 3, 1);
     const CMatrix before = A;
     EXPECT_EQ(A.Invert(), 0);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "math/coord.h"
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 #include "DenseMatrixFixtures.h"
 
 using namespace dense_fixtures;
@@ -61,7 +61,7 @@ TEST(Matrix, SetRefusesIndicesOutsideTheMatrix) {
 
 TEST(Matrix, GetOutsideTheMatrixAssertsAndReadsZero) {
     CMatrix M = Make(2, 2, {1, 2, 3, 4});
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     EXPECT_EQ(M.Get(2, 0), 0.0);
     EXPECT_EQ(M.Get(0, -1), 0.0);
     EXPECT_EQ(M.Get(1, 1), 4.0);
@@ -70,7 +70,7 @@ TEST(Matrix, GetOutsideTheMatrixAssertsAndReadsZero) {
 
 TEST(Matrix, SizesThatCannotBeAllocatedLeaveAnEmptyMatrix) {
     CMatrix M = Make(2, 2, {1, 2, 3, 4});
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     EXPECT_EQ(M.Allocate(-1, 3), 0);
     EXPECT_EQ(M.GetRows(), 0);
     EXPECT_EQ(M.GetCols(), 0);
@@ -125,7 +125,7 @@ TEST(Matrix, ArithmeticAndTranspose) {
 
 TEST(Matrix, MismatchedOperandsAssertAndGiveAnEmptyMatrix) {
     CMatrix a(2, 3), b(3, 2);
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     for (const CMatrix& r : {a + b, a - b, a * a}) {
         EXPECT_EQ(r.GetRows(), 0);
         EXPECT_EQ(r.GetCols(), 0);
@@ -177,7 +177,7 @@ TEST(Matrix, ArrayExchange) {
     EXPECT_EQ(std::vector<double>(back, back + 9), std::vector<double>(colMajor, colMajor + 9));
 
     // Non-square: refused, nothing written either way.
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     M.SetFromColumnMajor(colMajor);
     EXPECT_EQ(ValuesOf(M), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     double sentinel[6] = {-1, -1, -1, -1, -1, -1};

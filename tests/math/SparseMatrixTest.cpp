@@ -1,6 +1,6 @@
 #include "math/SparseMatrix.h"
 
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 #include "SparseMatrixTestUtil.h"
 #include "platform/MessageBox.h"
 
@@ -72,7 +72,7 @@ TEST_F(SparseMatrix, SetValueAddsThenOverwritesAndStoresWideColumns)
 
 TEST_F(SparseMatrix, RowOutOfRangeIsRefused)
 {
-    AssertRecorder asserts;
+    testsupport::AssertRecorder asserts;
     CSparseMatrix m;
     Fill2x3(m);
     const std::string before = StoredText(m);

@@ -1,6 +1,6 @@
 // 4x4 matrix: storage order, transforms, inversion and the homogeneous divide.
 
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 #include "math/kzException.h"
 #include "math/kzMatrix44d.h"
 #include "math/kzVec3d.h"
@@ -114,7 +114,7 @@ TEST(kzMatrix44d, RowColumnAndSubMatrixAccess)
 
 TEST(kzMatrix44d, IndexOutOfRangeIsReportedAndNeverLeavesTheMatrix)
 {
-    AssertRecorder recorder;
+    testsupport::AssertRecorder recorder;
     kzMatrix44d m = OneToSixteenByRows();
     EXPECT_EQ(m(4, 0), 13.0);
     EXPECT_EQ(m(0, -1), 1.0);
@@ -161,7 +161,7 @@ TEST(kzMatrix44d, ProductAndEntryWiseArithmetic)
 
 TEST(kzMatrix44d, DivisionByTinyScalarOnlyAsserts)
 {
-    AssertRecorder recorder;
+    testsupport::AssertRecorder recorder;
     const kzMatrix44d m = kzMatrix44d() / 0.0;
     EXPECT_EQ(m(0, 0), std::numeric_limits<double>::infinity());
     EXPECT_TRUE(std::isnan(m(0, 1)));
@@ -224,7 +224,7 @@ TEST(kzMatrix44d, TransformToWWithinToleranceThrowsWithoutAssertion)
         {above, false}, {-above, false}, {1e-14, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         const kzMatrix44d m = withW(c.w);
         kzMatrix44d mt = m;
         mt.Transpose();
@@ -321,7 +321,7 @@ TEST(kzMatrix44d, RotationAboutAGeneralAxisKeepsTheAxisAndIsOrthonormal)
 
 TEST(kzMatrix44d, ZeroAxisThrowsOnlyInTheFloatForm)
 {
-    AssertRecorder recorder;
+    testsupport::AssertRecorder recorder;
     EXPECT_THROW(kzMatrix44d::Rotation(0.5f, kzVec3f(0, 0, 0)), CExcpDivideZero);
     kzMatrix44d m;
     EXPECT_NO_THROW(m = kzMatrix44d::Rotation(0.5, kzVec3d(0, 0, 0)));

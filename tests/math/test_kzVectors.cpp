@@ -1,7 +1,7 @@
 // Vectors: tolerances, refusals at the tolerance boundary, point equality,
 // the double/float rounding rules and the homogeneous w rules.
 
-#include "AssertRecorder.h"
+#include "support/AssertRecorder.h"
 #include "math/kzBox3d.h"
 #include "math/kzCommon.h"
 #include "math/kzException.h"
@@ -133,7 +133,7 @@ TEST(kzVectorDivision, RefusesWithinToleranceBothBoundsIncluded)
     for (const DivisionCase& c : kDivisions) {
         for (double t : {c.tolerance, -c.tolerance, 0.0, c.tolerance / 2}) {
             SCOPED_TRACE(std::string(c.name) + " by " + std::to_string(t));
-            AssertRecorder recorder;
+            testsupport::AssertRecorder recorder;
             EXPECT_THROW(c.divide(t), CExcpDivideZero);
             ASSERT_GE(recorder.Count(), 1);
             EXPECT_EQ(recorder.Conditions()[0], c.assertion);
@@ -150,7 +150,7 @@ TEST(kzVectorDivision, DividesJustBeyondTolerance)
                                      : std::nextafter(c.tolerance, 1.0);
         for (double t : {above, -above, isFloat ? 2e-6 : 2.3e-15}) {
             SCOPED_TRACE(std::string(c.name) + " by " + std::to_string(t));
-            AssertRecorder recorder;
+            testsupport::AssertRecorder recorder;
             double x = 0;
             EXPECT_NO_THROW(x = c.divide(t));
             EXPECT_EQ(recorder.Count(), 0);
@@ -171,7 +171,7 @@ TEST(kzVectorDivision, DividesTrulyNotByReciprocal)
 TEST(kzVec3d, NormalizeOfTinyOrZeroAssertsButNeverThrows)
 {
     {
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         kzVec3d v(0, 0, 3e-16);
         EXPECT_NO_THROW(v.Normalize());
         EXPECT_TRUE(Is(v, 0, 0, 1));
@@ -179,14 +179,14 @@ TEST(kzVec3d, NormalizeOfTinyOrZeroAssertsButNeverThrows)
         EXPECT_EQ(recorder.Conditions()[0], "t > kzVec3d_zero");
     }
     {
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         kzVec3d v;
         EXPECT_NO_THROW(v.Normalize());
         EXPECT_TRUE(std::isnan(v.x()) && std::isnan(v.y()) && std::isnan(v.z()));
         EXPECT_EQ(recorder.Count(), 1);
     }
     {
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         kzVec3d v(3, 0, 4);
         v.Normalize();
         EXPECT_TRUE(Is(v, 0.6, 0, 0.8));
@@ -213,7 +213,7 @@ TEST(kzVec3f, NormalizeRefusesLengthUpToToleranceAndLeavesVector)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v.z());
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         kzVec3f v = c.v;
         if (c.refused) {
             EXPECT_THROW(v.Normalize(), CExcpDivideZero);
@@ -393,13 +393,13 @@ TEST(kzVec3f, ToVec2fDividesByZ)
     const kzVec2f b = kzVec3f(2, 4, -2).ToVec2f();
     EXPECT_EQ(b.x, -1.0f);
     EXPECT_EQ(b.y, -2.0f);
-    AssertRecorder recorder;
+    testsupport::AssertRecorder recorder;
     EXPECT_THROW(kzVec3f(1, 1, 0).ToVec2f(), CExcpDivideZero);
 }
 
 TEST(kzFloatVectors, IndexOutOfRangeIsReportedAndStaysInside)
 {
-    AssertRecorder recorder;
+    testsupport::AssertRecorder recorder;
     kzVec3f v(1, 2, 3);
     EXPECT_EQ(v[0], 1.0f);
     EXPECT_EQ(v[2], 3.0f);
@@ -477,7 +477,7 @@ TEST(kzVec4f, WRules)
 TEST(kzHomogeneous, HomogenizeAndNormalizeOnlyAssert)
 {
     {
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         kzVec4d v(1, 2, 3, 0);
         EXPECT_NO_THROW(v.Homogenize());
         EXPECT_EQ(v.x, kInf);
@@ -491,7 +491,7 @@ TEST(kzHomogeneous, HomogenizeAndNormalizeOnlyAssert)
         EXPECT_EQ(recorder.Conditions()[1], "l > kzVec4d_zero");
     }
     {
-        AssertRecorder recorder;
+        testsupport::AssertRecorder recorder;
         kzVec4f v(1, 2, 3, 1e-7f);
         EXPECT_NO_THROW(v.Homogenize());
         EXPECT_EQ(v.x, static_cast<float>(1.0 / double(1e-7f)));

@@ -99,7 +99,7 @@ TEST(ElementManager, OutOfRangeOrWrongTypeLookupAssertsAndGivesNullWithoutBox) {
     m.CreateVertex();
     m.CreateFace();
     BoxRecorder boxes;
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     EXPECT_EQ(m.GetVertex(5), nullptr);
     EXPECT_EQ(m.GetFace(0xC0000009u), nullptr);
     EXPECT_EQ(m.GetFace(0x00000000u), nullptr) << "a vertex ID is no face ID";
@@ -116,7 +116,7 @@ TEST(ElementManager, SilentLookupNeverShowsBoxOrAsserts) {
         const uint32_t goneId = gone->GetID();
         c.remove(m, gone);
         BoxRecorder boxes;
-        AssertCounter asserts;
+        testsupport::AssertRecorder asserts;
         EXPECT_EQ(c.find(m, kept->GetID()), kept);
         EXPECT_EQ(m.FindElement(kept->GetID()), kept);
         EXPECT_EQ(c.find(m, goneId), nullptr);
@@ -161,7 +161,7 @@ TEST(ElementManager, ToggleSelectionIgnoresIdsWithoutElement) {
     const uint32_t id = e->GetID();
     m.DeleteEdge(e);
     BoxRecorder boxes;
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     for (uint32_t stale : {id, 0x80000005u, 0x00000000u, 0x40000000u}) m.ToggleSelection(stale);
     EXPECT_EQ(m.GetSelectionList().Size(), 0);
     EXPECT_TRUE(boxes.Texts().empty());

@@ -72,7 +72,7 @@ TEST(BrepElements, MateOfBorderAndForeignHalfEdges) {
     out = Captured([&] { EXPECT_EQ(stray->GetMate(), nullptr); });
     EXPECT_EQ(out, "Border exist..\n");
 
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     CBrepHalfEdge* lone = m.CreateHalfEdge();
     EXPECT_EQ(lone->GetMate(), nullptr);
     EXPECT_EQ(asserts.Count(), 1);
@@ -146,7 +146,7 @@ TEST(BrepElements, VertexNormalOfCancellingFacesStaysZero) {
     CBrepSolid* s = Build(m, testsupport::Fan(2, false));
     s->m_FaceList.GetAt(0)->m_Normal = kzVec3d(0, 0, 1);
     s->m_FaceList.GetAt(1)->m_Normal = kzVec3d(0, 0, -1);
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     kzVec3d n = s->m_VertexList.GetAt(0)->ComputeNormal();
     EXPECT_FALSE(std::isnan(n.x()) || std::isnan(n.y()) || std::isnan(n.z()));
     EXPECT_TRUE(Near(n, 0, 0, 0));

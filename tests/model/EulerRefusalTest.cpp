@@ -169,7 +169,7 @@ TEST(EulerRefusal, FailedLookupSearchOrPreconditionChangesNothing) {
         const std::string before = eulertest::Snapshot(md.m, md.solid);
         const std::string otherBefore = eulertest::Snapshot(md.m, other);
         BoxRecorder boxes;
-        AssertCounter asserts;
+        testsupport::AssertRecorder asserts;
         bool result = true;
         Captured([&] { result = c.call(md, x); });
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the model tests: console capture, message-box and
-// assertion recording, and ring walks by vertex index.
+// Helpers shared by the model tests: console capture, message-box recording
+// and ring walks by vertex index (assertions: support/AssertRecorder.h).
 
 #include <string>
 #include <vector>
@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "model/DSBrep.h"
-#include "platform/Debug.h"
 #include "platform/MessageBox.h"
+#include "support/AssertRecorder.h"
 
 // Texts of the message boxes shown while the object lives.
 class BoxRecorder {
@@ -21,20 +21,6 @@ public:
         for (const auto& box : platform::Headless().History()) texts.push_back(box.text);
         return texts;
     }
-};
-
-// Failed debug assertions while the object lives.
-class AssertCounter {
-public:
-    AssertCounter() {
-        m_Previous = platform::SetAssertHandler([this](const char*, const char*, int) { ++m_Count; });
-    }
-    ~AssertCounter() { platform::SetAssertHandler(m_Previous); }
-    int Count() const { return m_Count; }
-
-private:
-    platform::AssertHandler m_Previous;
-    int m_Count = 0;
 };
 
 // Runs f with stdout captured and returns what it wrote.

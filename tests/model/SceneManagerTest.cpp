@@ -102,12 +102,12 @@ TEST(SceneManager, LookupsOutsideTheListsAssertOrStaySilent) {
     CMANSceneManager scene;
     BoxRecorder boxes;
     {
-        AssertCounter asserts;
+        testsupport::AssertRecorder asserts;
         EXPECT_EQ(scene.GetLeaf(0xE0000007u), nullptr);
         EXPECT_EQ(scene.GetGroup(0xE0000000u), nullptr);
         EXPECT_GE(asserts.Count(), 2);
     }
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     EXPECT_EQ(scene.FindLeaf(0xE0000007u), nullptr);
     EXPECT_EQ(scene.FindGroup(0xE0000000u), nullptr);
     EXPECT_EQ(scene.FindGroup(0xC0000000u), scene.GetRoot());

@@ -240,7 +240,7 @@ TEST(SolidBuilder, UnmatchedGroupWithoutMaterialsGetsTheDefault) {
 
     // A short group list is reported; the faces it misses count as ungrouped.
     groups.RemoveAll();
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     Captured([&] {
         s = m.BuildSolidWithMaterials(mesh.positions, mesh.corners, mesh.cornersPerFace, noTex, noTexIndices,
                                       groups, names, false);
@@ -341,7 +341,7 @@ TEST(SolidBuilder, NormalizeRoundsThroughSinglePrecision) {
 
 TEST(SolidBuilder, NormalizeLeavesEmptySolidAndOnlyMovesAPoint) {
     CMANBrepElementManager m;
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     float cx = 9, cy = 9, cz = 9;
     CBrepSolid* empty = m.CreateSolid();
     EXPECT_EQ(m.NormalizeSolid(empty, &cx, &cy, &cz), 1.0f);
@@ -482,7 +482,7 @@ TEST(SolidBuilder, FindEdgeInFaceEitherDirection) {
     EXPECT_EQ(m.FindEdgeInFace(f0, 0, 2), s->m_EdgeList.GetAt(2));
     EXPECT_EQ(m.FindEdgeInFace(f0, 2, 0), s->m_EdgeList.GetAt(2));
     EXPECT_EQ(m.FindEdgeInFace(f0, 0, 3), nullptr);
-    AssertCounter asserts;
+    testsupport::AssertRecorder asserts;
     EXPECT_EQ(m.FindEdgeInFace(nullptr, 0, 2), nullptr);
     EXPECT_EQ(asserts.Count(), 1);
 }

@@ -3,32 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
+
+#include "support/AssertRecorder.h"
 
 namespace {
-
-struct Report {
-    std::string condition;  // "" for the program's own assertion
-    std::string file;
-    int line;
-};
-
-// Installs a recorder for its lifetime and puts the previous handler back.
-class AssertRecorder {
-public:
-    AssertRecorder()
-        : m_Previous(platform::SetAssertHandler([this](const char* condition, const char* file, int line) {
-              m_Reports.push_back({condition ? condition : "", file, line});
-          }))
-    {
-    }
-    ~AssertRecorder() { platform::SetAssertHandler(m_Previous); }
-    const std::vector<Report>& Reports() const { return m_Reports; }
-
-private:
-    std::vector<Report> m_Reports;
-    platform::AssertHandler m_Previous;
-};
 
 int Divide(int a, int b)
 {
@@ -40,14 +18,14 @@ int Divide(int a, int b)
 
 TEST(Debug, RecorderSeesConditionFileAndLineAndExecutionContinues)
 {
-    AssertRecorder recorder;
+    testsupport::AssertRecorder recorder;
     int expectedLine = __LINE__ + 1;
     GS_ASSERT(1 + 1 == 3);
     EXPECT_EQ(Divide(6, 0), 0);  // reports, then goes on to its own check
     GS_ASSERT(true);
 
     ASSERT_EQ(recorder.Reports().size(), 2u);
-    const Report& own = recorder.Reports()[0];
+    const testsupport::AssertReport& own = recorder.Reports()[0];
     EXPECT_EQ(own.condition, "");
     EXPECT_NE(own.file.find("DebugTest.cpp"), std::string::npos);
     EXPECT_EQ(own.line, expectedLine);
