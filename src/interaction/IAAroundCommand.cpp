@@ -4,7 +4,7 @@
 
 #include "interaction/Camera.h"
 
-CIAAroundCommand::CIAAroundCommand() : m_dDeltaX(0.0), m_dDeltaY(0.0) {}
+CIAAroundCommand::CIAAroundCommand() = default;
 
 CIAAroundCommand::~CIAAroundCommand() = default;
 

@@ -9,7 +9,7 @@ kzVec3d Norm(kzVec3d v) {
 }
 }  // namespace
 
-CIAMoveViewCommand::CIAMoveViewCommand() : m_dDeltaX(0.0), m_dDeltaY(0.0) {}
+CIAMoveViewCommand::CIAMoveViewCommand() = default;
 
 CIAMoveViewCommand::~CIAMoveViewCommand() = default;
 

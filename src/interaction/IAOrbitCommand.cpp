@@ -9,7 +9,7 @@ kzVec3d Norm(kzVec3d v) {
 }
 }  // namespace
 
-CIAOrbitCommand::CIAOrbitCommand() : m_dDeltaX(0.0), m_dDeltaY(0.0) {}
+CIAOrbitCommand::CIAOrbitCommand() = default;
 
 CIAOrbitCommand::~CIAOrbitCommand() = default;
 
