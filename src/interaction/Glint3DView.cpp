@@ -70,6 +70,54 @@ void WalkRing(CBrepHalfEdge* first, Corner&& corner)
     } while (h && h != first);
 }
 
+// Every corner of the ring, with its vertex normal where asked.
+void RingCorners(CBrepHalfEdge* first, bool vertexNormals)
+{
+    WalkRing(first, [&](CBrepHalfEdge* h) {
+        if (vertexNormals)
+            Normal(h->GetVertex()->GetNormal());
+        Vertex(h->GetVertex()->GetPosition());
+    });
+}
+
+// One face as a polygon: the face normal first where asked, then its corners.
+void FacePolygon(CBrepFace* face, CBrepHalfEdge* first, bool faceNormals, bool vertexNormals)
+{
+    if (faceNormals)
+        Normal(face->GetNormal());
+    glBegin(GL_POLYGON);
+    RingCorners(first, vertexNormals);
+    glEnd();
+}
+
+// One unlit batch of points or lines in one colour, with its own point size
+// or line width (and, for lines, an optional stipple pattern); the attribute
+// and the lighting are restored afterwards.
+template <class Body>
+void UnlitBatch(GLenum mode, float size, const float rgb[3], Body&& body,
+                GLushort stipple = 0)
+{
+    const bool points = mode == GL_POINTS;
+    glDisable(GL_LIGHTING);
+    glPushAttrib(points ? GL_POINT_BIT : GL_LINE_BIT);
+    if (points)
+        glPointSize(size);
+    else
+        glLineWidth(size);
+    if (stipple) {
+        glLineStipple(1, stipple);
+        glEnable(GL_LINE_STIPPLE);
+    }
+    Colour(rgb[0], rgb[1], rgb[2]);
+    glBegin(mode);
+    body();
+    glEnd();
+    if (stipple)
+        glDisable(GL_LINE_STIPPLE);
+    glPopAttrib();
+    glEnable(GL_LIGHTING);
+}
+
 // End points of an edge as the wireframe draws it: the start of each
 // half-edge, or, where one is missing (a border), the end of the other.
 bool EdgeEnds(CBrepEdge* edge, CBrepVertex*& a, CBrepVertex*& b)
@@ -90,6 +138,23 @@ void HighlightColour(bool selection, bool selected, float rgb[3])
     rgb[0] = selection || selected ? 1.0f : 0.0f;
     rgb[1] = !selection && selected ? 1.0f : 0.0f;
     rgb[2] = !selection && !selected ? 1.0f : 0.0f;
+}
+
+// Filled highlight: the highlight colour as the front diffuse material and
+// the polygons pushed back a little, so edges drawn later stay on top.
+template <class Body>
+void HighlightFill(bool selection, bool selected, Body&& body)
+{
+    float rgb[3];
+    HighlightColour(selection, selected, rgb);
+    const GLfloat diffuse[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
+    glPushAttrib(GL_LIGHTING_BIT);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    body();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPopAttrib();
 }
 
 void ConsoleColour(const char* label, const kzVec3f& c)
@@ -570,11 +635,7 @@ void CGlint3DView::DrawFaces(CBrepSolid* solid)
         }
         if (faceNormals)
             Normal(face->GetNormal());
-        WalkRing(first, [&](CBrepHalfEdge* h) {
-            if (vertexNormals)
-                Normal(h->GetVertex()->GetNormal());
-            Vertex(h->GetVertex()->GetPosition());
-        });
+        RingCorners(first, vertexNormals);
         if (!triangle)
             glEnd();
     }
@@ -721,15 +782,7 @@ void CGlint3DView::DrawSelectedVertex(CBrepVertex* vertex, bool selection)
 {
     float rgb[3];
     HighlightColour(selection, vertex->IsSelected(), rgb);
-    glDisable(GL_LIGHTING);
-    glPushAttrib(GL_POINT_BIT);
-    glPointSize(5.0f);
-    Colour(rgb[0], rgb[1], rgb[2]);
-    glBegin(GL_POINTS);
-    Vertex(vertex->GetPosition());
-    glEnd();
-    glPopAttrib();
-    glEnable(GL_LIGHTING);
+    UnlitBatch(GL_POINTS, 5.0f, rgb, [&] { Vertex(vertex->GetPosition()); });
 }
 
 void CGlint3DView::DrawSelectedEdge(CBrepEdge* edge, bool selection)
@@ -740,16 +793,10 @@ void CGlint3DView::DrawSelectedEdge(CBrepEdge* edge, bool selection)
         return;
     float rgb[3];
     HighlightColour(selection, edge->IsSelected(), rgb);
-    glDisable(GL_LIGHTING);
-    glPushAttrib(GL_LINE_BIT);
-    glLineWidth(2.0f);
-    Colour(rgb[0], rgb[1], rgb[2]);
-    glBegin(GL_LINES);
-    Vertex(a->GetPosition());
-    Vertex(b->GetPosition());
-    glEnd();
-    glPopAttrib();
-    glEnable(GL_LIGHTING);
+    UnlitBatch(GL_LINES, 2.0f, rgb, [&] {
+        Vertex(a->GetPosition());
+        Vertex(b->GetPosition());
+    });
 }
 
 void CGlint3DView::DrawSelectedFace(CBrepFace* face, bool selection)
@@ -757,56 +804,25 @@ void CGlint3DView::DrawSelectedFace(CBrepFace* face, bool selection)
     CBrepHalfEdge* first = OuterRing(face);
     if (!first)
         return;
-    float rgb[3];
-    HighlightColour(selection, face->IsSelected(), rgb);
-    const GLfloat diffuse[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
+    const bool faceNormals = (m_nFlags & view::kFaceNormals) != 0;
     const bool vertexNormals = (m_nFlags & view::kVertexNormals) != 0;
-    glPushAttrib(GL_LIGHTING_BIT);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1.0f);
-    if (m_nFlags & view::kFaceNormals)
-        Normal(face->GetNormal());
-    glBegin(GL_POLYGON);
-    WalkRing(first, [&](CBrepHalfEdge* h) {
-        if (vertexNormals)
-            Normal(h->GetVertex()->GetNormal());
-        Vertex(h->GetVertex()->GetPosition());
-    });
-    glEnd();
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glPopAttrib();
+    HighlightFill(selection, face->IsSelected(),
+                  [&] { FacePolygon(face, first, faceNormals, vertexNormals); });
 }
 
 void CGlint3DView::DrawSelectedSolid(CBrepSolid* solid, bool selection)
 {
-    float rgb[3];
-    HighlightColour(selection, solid->IsSelected(), rgb);
-    const GLfloat diffuse[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
     const bool faceNormals = (m_nFlags & (view::kFaceNormals | view::kNewMesh)) != 0;
     const bool vertexNormals = (m_nFlags & view::kVertexNormals) != 0;
-    glPushAttrib(GL_LIGHTING_BIT);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.0f, 1.0f);
-    CDSList<CBrepFace*>& faces = solid->GetFaceList();
-    for (int i = 0; i < faces.Size(); ++i) {
-        CBrepFace* face = faces.GetAt(i);
-        CBrepHalfEdge* first = face ? OuterRing(face) : nullptr;
-        if (!first)
-            continue;
-        if (faceNormals)
-            Normal(face->GetNormal());
-        glBegin(GL_POLYGON);
-        WalkRing(first, [&](CBrepHalfEdge* h) {
-            if (vertexNormals)
-                Normal(h->GetVertex()->GetNormal());
-            Vertex(h->GetVertex()->GetPosition());
-        });
-        glEnd();
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glPopAttrib();
+    HighlightFill(selection, solid->IsSelected(), [&] {
+        CDSList<CBrepFace*>& faces = solid->GetFaceList();
+        for (int i = 0; i < faces.Size(); ++i) {
+            CBrepFace* face = faces.GetAt(i);
+            CBrepHalfEdge* first = face ? OuterRing(face) : nullptr;
+            if (first)
+                FacePolygon(face, first, faceNormals, vertexNormals);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -994,70 +1010,50 @@ void CGlint3DView::DrawOctree(COCTNODE* node)
 
 void CGlint3DView::DrawPointCloud()
 {
-    glDisable(GL_LIGHTING);
-    glPushAttrib(GL_POINT_BIT);
-    glPointSize(2.0f);
-    Colour(1, 0, 0);
-    glBegin(GL_POINTS);
-    for (int i = 0; i < m_PointCloud.Size(); ++i)
-        Vertex(m_PointCloud.GetAt(i));
-    glEnd();
-    glPopAttrib();
-    glEnable(GL_LIGHTING);
+    static const float kRed[3] = {1, 0, 0};
+    UnlitBatch(GL_POINTS, 2.0f, kRed, [&] {
+        for (int i = 0; i < m_PointCloud.Size(); ++i)
+            Vertex(m_PointCloud.GetAt(i));
+    });
 }
 
 void CGlint3DView::DrawPointNormals()
 {
     if (m_PointNormals.Size() != m_PointCloud.Size())
         return;
-    glDisable(GL_LIGHTING);
-    glPushAttrib(GL_LINE_BIT);
-    glLineWidth(1.0f);
-    Colour(0, 1, 1);
-    glBegin(GL_LINES);
-    for (int i = 0; i < m_PointCloud.Size(); ++i) {
-        const kzVec3d p = m_PointCloud.GetAt(i);
-        Vertex(p);
-        Vertex(p + m_PointNormals.GetAt(i) * 0.05);
-    }
-    glEnd();
-    glPopAttrib();
-    glEnable(GL_LIGHTING);
+    static const float kCyan[3] = {0, 1, 1};
+    UnlitBatch(GL_LINES, 1.0f, kCyan, [&] {
+        for (int i = 0; i < m_PointCloud.Size(); ++i) {
+            const kzVec3d p = m_PointCloud.GetAt(i);
+            Vertex(p);
+            Vertex(p + m_PointNormals.GetAt(i) * 0.05);
+        }
+    });
 }
 
 void CGlint3DView::DrawProjectedPoints()
 {
-    glDisable(GL_LIGHTING);
-    glPushAttrib(GL_POINT_BIT);
-    glPointSize(2.0f);
-    Colour(0.3f, 0.8f, 0.5f);
-    glBegin(GL_POINTS);
-    for (int i = 0; i < m_ProjectedPoints.Size(); ++i)
-        Vertex(m_ProjectedPoints.GetAt(i));
-    glEnd();
-    glPopAttrib();
-    glEnable(GL_LIGHTING);
+    static const float kProjected[3] = {0.3f, 0.8f, 0.5f};
+    UnlitBatch(GL_POINTS, 2.0f, kProjected, [&] {
+        for (int i = 0; i < m_ProjectedPoints.Size(); ++i)
+            Vertex(m_ProjectedPoints.GetAt(i));
+    });
 }
 
 void CGlint3DView::DrawProjectionLines()
 {
     if (m_ProjectedPoints.Size() != m_PointCloud.Size())
         return;
-    glDisable(GL_LIGHTING);
-    glPushAttrib(GL_LINE_BIT);
-    glLineWidth(1.0f);
-    glLineStipple(1, 0xAAAA);
-    glEnable(GL_LINE_STIPPLE);
-    Colour(0, 0, 1);
-    glBegin(GL_LINES);
-    for (int i = 0; i < m_PointCloud.Size(); ++i) {
-        Vertex(m_PointCloud.GetAt(i));
-        Vertex(m_ProjectedPoints.GetAt(i));
-    }
-    glEnd();
-    glDisable(GL_LINE_STIPPLE);
-    glPopAttrib();
-    glEnable(GL_LIGHTING);
+    static const float kBlue[3] = {0, 0, 1};
+    UnlitBatch(
+        GL_LINES, 1.0f, kBlue,
+        [&] {
+            for (int i = 0; i < m_PointCloud.Size(); ++i) {
+                Vertex(m_PointCloud.GetAt(i));
+                Vertex(m_ProjectedPoints.GetAt(i));
+            }
+        },
+        0xAAAA);
 }
 
 void CGlint3DView::DropStaleNewMesh()
