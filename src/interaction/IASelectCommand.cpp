@@ -30,6 +30,27 @@ double DistanceToRay(const kzVec3d& p, const kzVec3d& origin, const kzVec3d& dir
     return (origin + dir * s - p).Length();
 }
 
+// Among the candidates measure(h, id, dist) offers for each half-edge of the
+// face's loops (false: none for that half-edge), the ID of the one nearest
+// the ray; 0 when none comes nearer than the far limit.
+template <class Measure>
+unsigned int NearestInLoops(CBrepFace* pFace, Measure measure) {
+    unsigned int nBest = 0;
+    double dBest = 100000.0;
+    CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+    for (int i = 0; i < loops.Size(); ++i) {
+        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
+            unsigned int nID = 0;
+            double d = 0.0;
+            if (measure(pHalfEdge, nID, d) && d < dBest) {
+                dBest = d;
+                nBest = nID;
+            }
+        });
+    }
+    return nBest;
+}
+
 bool IsZeroLength(const kzVec3d& v) { return !(v.Length() > kzVec3d_zero); }
 
 }  // namespace
@@ -166,18 +187,12 @@ void CIASelectCommand::SelectVertex() {
     if (!m_bHit) return;
     const kzVec3d& eye = m_RayOrigin;
     const kzVec3d dir = ScreenToNearPlane(m_nScreenX, m_nScreenY) - eye;
-    double dBest = 100000.0;
-    CDSList<CBrepLoop*>& loops = m_pPickedFace->GetLoopList();
-    for (int i = 0; i < loops.Size(); ++i) {
-        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
-            CBrepVertex* pVertex = pHalfEdge->GetVertex();
-            const double d = DistanceToRay(pVertex->GetPosition(), eye, dir);
-            if (d < dBest) {
-                dBest = d;
-                m_nPickedID = pVertex->GetID();
-            }
-        });
-    }
+    m_nPickedID = NearestInLoops(m_pPickedFace, [&](CBrepHalfEdge* pHalfEdge, unsigned int& nID, double& d) {
+        CBrepVertex* pVertex = pHalfEdge->GetVertex();
+        d = DistanceToRay(pVertex->GetPosition(), eye, dir);
+        nID = pVertex->GetID();
+        return true;
+    });
 }
 
 void CIASelectCommand::SelectEdge() {
@@ -185,32 +200,27 @@ void CIASelectCommand::SelectEdge() {
     if (!m_bHit) return;
     const kzVec3d& eye = m_RayOrigin;
     const kzVec3d dir = ScreenToNearPlane(m_nScreenX, m_nScreenY) - eye;
-    double dBest = 100000.0;
-    CDSList<CBrepLoop*>& loops = m_pPickedFace->GetLoopList();
-    for (int i = 0; i < loops.Size(); ++i) {
-        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
-            const kzVec3d a = pHalfEdge->GetVertex()->GetPosition();
-            const kzVec3d b = pHalfEdge->GetNext()->GetVertex()->GetPosition();
-            const kzVec3d u = b - a;
-            const double da = dir.Dot(dir);
-            const double db = u.Dot(u);
-            const double dc = dir.Dot(u);
-            const double dd = dir.Dot(eye - a);
-            const double de = u.Dot(eye - a);
-            const double s = (dc * dd - da * de) / (dc * dc - da * db);
-            const double t = (db * dd - dc * de) / (dc * dc - da * db);
-            double dist;
-            if (s < 0 || std::isnan(s)) {
-                dist = DistanceToRay(a, eye, dir);
-            } else if (s <= 1) {
-                dist = ((eye + dir * t) - (a + u * s)).Length();
-            } else {
-                dist = DistanceToRay(b, eye, dir);
-            }
-            if (dist < dBest && pHalfEdge->GetEdge() != nullptr) {
-                dBest = dist;
-                m_nPickedID = pHalfEdge->GetEdge()->GetID();
-            }
-        });
-    }
+    m_nPickedID = NearestInLoops(m_pPickedFace, [&](CBrepHalfEdge* pHalfEdge, unsigned int& nID, double& d) {
+        const kzVec3d a = pHalfEdge->GetVertex()->GetPosition();
+        const kzVec3d b = pHalfEdge->GetNext()->GetVertex()->GetPosition();
+        const kzVec3d u = b - a;
+        const double da = dir.Dot(dir);
+        const double db = u.Dot(u);
+        const double dc = dir.Dot(u);
+        const double dd = dir.Dot(eye - a);
+        const double de = u.Dot(eye - a);
+        const double s = (dc * dd - da * de) / (dc * dc - da * db);
+        const double t = (db * dd - dc * de) / (dc * dc - da * db);
+        if (s < 0 || std::isnan(s)) {
+            d = DistanceToRay(a, eye, dir);
+        } else if (s <= 1) {
+            d = ((eye + dir * t) - (a + u * s)).Length();
+        } else {
+            d = DistanceToRay(b, eye, dir);
+        }
+        CBrepEdge* pEdge = pHalfEdge->GetEdge();
+        if (!pEdge) return false;
+        nID = pEdge->GetID();
+        return true;
+    });
 }
