@@ -41,6 +41,22 @@ bool RingReaches(CBrepHalfEdge* from, const CBrepHalfEdge* target, int bound) {
     return false;
 }
 
+// First half-edge h of the face's loops, in loop order, for which match(h)
+// holds; null when none does.
+template <class Match>
+CBrepHalfEdge* FindInLoops(CBrepFace* face, Match match) {
+    for (int i = 0; i < face->m_LoopList.Size(); ++i) {
+        CBrepHalfEdge* first = face->m_LoopList.GetAt(i)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = first;
+        if (!h) continue;
+        do {
+            if (match(h)) return h;
+            h = h->m_Next;
+        } while (h != first);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- Half-edge utilities ------------------------------------------------
@@ -87,31 +103,15 @@ CBrepHalfEdge* CACTEuler::RemoveHalfEdge(CBrepHalfEdge* h) {
 CBrepHalfEdge* CACTEuler::FindHalfEdge(CBrepFace* face, uint32_t from, uint32_t to) {
     GS_ASSERT(face != nullptr);
     if (!face) return nullptr;
-    for (int i = 0; i < face->m_LoopList.Size(); ++i) {
-        CBrepHalfEdge* first = face->m_LoopList.GetAt(i)->m_FirstHalfEdge;
-        CBrepHalfEdge* h = first;
-        if (!h) continue;
-        do {
-            if (h->m_Vertex->GetID() == from && h->m_Next->m_Vertex->GetID() == to) return h;
-            h = h->m_Next;
-        } while (h != first);
-    }
-    return nullptr;
+    return FindInLoops(face, [&](const CBrepHalfEdge* h) {
+        return h->m_Vertex->GetID() == from && h->m_Next->m_Vertex->GetID() == to;
+    });
 }
 
 CBrepHalfEdge* CACTEuler::FindHalfEdgeFrom(CBrepFace* face, uint32_t from) {
     GS_ASSERT(face != nullptr);
     if (!face) return nullptr;
-    for (int i = 0; i < face->m_LoopList.Size(); ++i) {
-        CBrepHalfEdge* first = face->m_LoopList.GetAt(i)->m_FirstHalfEdge;
-        CBrepHalfEdge* h = first;
-        if (!h) continue;
-        do {
-            if (h->m_Vertex->GetID() == from) return h;
-            h = h->m_Next;
-        } while (h != first);
-    }
-    return nullptr;
+    return FindInLoops(face, [&](const CBrepHalfEdge* h) { return h->m_Vertex->GetID() == from; });
 }
 
 // The turn around a vertex through mate->next from `from` reaches `target`
@@ -404,6 +404,19 @@ CBrepSolid* CACTEuler::LookupSolidFace(uint32_t solid, uint32_t face, CBrepFace*
     return f->m_Solid == s ? s : nullptr;
 }
 
+// The half-edge a -> b of a face of the solid, for the operators that kill
+// its edge; null when a lookup fails, with an assertion where the half-edge
+// is missing or has no edge.
+CBrepHalfEdge* CACTEuler::LookupEdgeHalfEdge(uint32_t solid, uint32_t face, uint32_t a, uint32_t b,
+                                             CBrepSolid*& s, CBrepFace*& f) {
+    s = LookupSolidFace(solid, face, f);
+    if (!s) return nullptr;
+    CBrepHalfEdge* h = FindHalfEdge(f, a, b);
+    const bool ok = h && h->m_Edge;
+    GS_ASSERT(ok);
+    return ok ? h : nullptr;
+}
+
 bool CACTEuler::Mvfs(uint32_t& solid, uint32_t& face, uint32_t& vertex, kzVec3d position) {
     EULER_REQUIRE(m_pElementManager);
     CBrepSolid* s = m_pElementManager->CreateSolid();
@@ -496,30 +509,24 @@ bool CACTEuler::Mfkrh(uint32_t solid, uint32_t face, uint32_t& newFace, uint32_t
 }
 
 bool CACTEuler::Kev(uint32_t solid, uint32_t face, uint32_t a, uint32_t b) {
+    CBrepSolid* s = nullptr;
     CBrepFace* f = nullptr;
-    CBrepSolid* s = LookupSolidFace(solid, face, f);
-    if (!s) return false;
-    CBrepHalfEdge* h = FindHalfEdge(f, a, b);
-    EULER_REQUIRE(h && h->m_Edge);
-    return LKev(s, h, h->GetMate());
+    CBrepHalfEdge* h = LookupEdgeHalfEdge(solid, face, a, b, s, f);
+    return h && LKev(s, h, h->GetMate());
 }
 
 bool CACTEuler::Kef(uint32_t solid, uint32_t face, uint32_t a, uint32_t b) {
+    CBrepSolid* s = nullptr;
     CBrepFace* f = nullptr;
-    CBrepSolid* s = LookupSolidFace(solid, face, f);
-    if (!s) return false;
-    CBrepHalfEdge* h = FindHalfEdge(f, a, b);
-    EULER_REQUIRE(h && h->m_Edge);
-    return LKef(s, h, h->GetMate());
+    CBrepHalfEdge* h = LookupEdgeHalfEdge(solid, face, a, b, s, f);
+    return h && LKef(s, h, h->GetMate());
 }
 
 bool CACTEuler::Kemr(uint32_t solid, uint32_t face, uint32_t a, uint32_t b) {
+    CBrepSolid* s = nullptr;
     CBrepFace* f = nullptr;
-    CBrepSolid* s = LookupSolidFace(solid, face, f);
-    if (!s) return false;
-    CBrepHalfEdge* h = FindHalfEdge(f, a, b);
-    EULER_REQUIRE(h && h->m_Edge);
-    return LKemr(s, f, h, h->GetMate());
+    CBrepHalfEdge* h = LookupEdgeHalfEdge(solid, face, a, b, s, f);
+    return h && LKemr(s, f, h, h->GetMate());
 }
 
 bool CACTEuler::Kfmrh(uint32_t solid, uint32_t face1, uint32_t face2) {

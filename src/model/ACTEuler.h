@@ -116,5 +116,7 @@ public:
 
 private:
     CBrepSolid* LookupSolidFace(uint32_t solid, uint32_t face, CBrepFace*& f);
+    CBrepHalfEdge* LookupEdgeHalfEdge(uint32_t solid, uint32_t face, uint32_t a, uint32_t b,
+                                      CBrepSolid*& s, CBrepFace*& f);
     bool WalkReaches(CBrepHalfEdge* from, CBrepHalfEdge* target) const;
 };
