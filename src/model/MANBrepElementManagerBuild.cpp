@@ -60,9 +60,10 @@ private:
     size_t m_Mask = 0;
 };
 
-// Number of half-edges in the outer rings of the solid's faces.
-size_t CountOuterHalfEdges(CBrepSolid* solid) {
-    size_t count = 0;
+// Calls visit(f, h) for every half-edge h of the outer ring of each face of
+// the solid, f being the face's index in the solid's list.
+template <class Visit>
+void ForEachOuterHalfEdge(CBrepSolid* solid, Visit visit) {
     for (int f = 0; f < solid->m_FaceList.Size(); ++f) {
         CBrepFace* face = solid->m_FaceList.GetAt(f);
         if (face->m_LoopList.Size() == 0) continue;
@@ -70,10 +71,16 @@ size_t CountOuterHalfEdges(CBrepSolid* solid) {
         CBrepHalfEdge* h = first;
         if (!h) continue;
         do {
-            ++count;
+            visit(f, h);
             h = h->m_Next;
         } while (h && h != first);
     }
+}
+
+// Number of half-edges in the outer rings of the solid's faces.
+size_t CountOuterHalfEdges(CBrepSolid* solid) {
+    size_t count = 0;
+    ForEachOuterHalfEdge(solid, [&](int, CBrepHalfEdge*) { ++count; });
     return count;
 }
 
@@ -133,40 +140,31 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
 // met first becoming its first half-edge. New edges go to the solid's list.
 static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool report) {
     EdgeMap map(CountOuterHalfEdges(solid));
-    for (int f = 0; f < solid->m_FaceList.Size(); ++f) {
-        CBrepFace* face = solid->m_FaceList.GetAt(f);
-        if (face->m_LoopList.Size() == 0) continue;
-        CBrepHalfEdge* first = face->m_LoopList.GetAt(0)->m_FirstHalfEdge;
-        CBrepHalfEdge* h = first;
-        if (!h) continue;
-        do {
-            if (!h->m_Edge) {
-                if (report && (h->m_Next == h || h->m_Prev == h)) {
-                    std::cout << "face id: " << f << "\n" << "error" << "\n";
-                }
-                const uint32_t a = h->m_Vertex->m_ID;
-                const uint32_t b = h->m_Next->m_Vertex->m_ID;
-                const size_t slot = map.Probe(a, b);
-                if (CBrepEdge* e = map.At(slot)) {
-                    h->m_Edge = e;
-                    if (report && e->m_HalfEdge1 && e->m_HalfEdge2) {
-                        std::cout << "Edge has already two halfedges: "
-                                  << e->m_HalfEdge1->m_Vertex->m_ID << ","
-                                  << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
-                    }
-                    if (e->m_HalfEdge1) e->m_HalfEdge2 = h;
-                    else e->m_HalfEdge1 = h;
-                } else {
-                    e = manager.CreateEdge();
-                    e->m_HalfEdge1 = h;
-                    h->m_Edge = e;
-                    map.Insert(slot, a, b, e);
-                    solid->m_EdgeList.Add(e);
-                }
+    ForEachOuterHalfEdge(solid, [&](int f, CBrepHalfEdge* h) {
+        if (h->m_Edge) return;
+        if (report && (h->m_Next == h || h->m_Prev == h)) {
+            std::cout << "face id: " << f << "\n" << "error" << "\n";
+        }
+        const uint32_t a = h->m_Vertex->m_ID;
+        const uint32_t b = h->m_Next->m_Vertex->m_ID;
+        const size_t slot = map.Probe(a, b);
+        if (CBrepEdge* e = map.At(slot)) {
+            h->m_Edge = e;
+            if (report && e->m_HalfEdge1 && e->m_HalfEdge2) {
+                std::cout << "Edge has already two halfedges: "
+                          << e->m_HalfEdge1->m_Vertex->m_ID << ","
+                          << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
             }
-            h = h->m_Next;
-        } while (h && h != first);
-    }
+            if (e->m_HalfEdge1) e->m_HalfEdge2 = h;
+            else e->m_HalfEdge1 = h;
+        } else {
+            e = manager.CreateEdge();
+            e->m_HalfEdge1 = h;
+            h->m_Edge = e;
+            map.Insert(slot, a, b, e);
+            solid->m_EdgeList.Add(e);
+        }
+    });
 }
 
 CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<int>& corners,
