@@ -144,10 +144,9 @@ void kzMatrix44d::SetRow(int nRow, const kzVec3d& v)
 void kzMatrix44d::SetRow(int nRow, double x, double y, double z, double w)
 {
     const int r = CheckRow(nRow);
-    m_Data[Index(r, 0)] = x;
-    m_Data[Index(r, 1)] = y;
-    m_Data[Index(r, 2)] = z;
-    m_Data[Index(r, 3)] = w;
+    const double v[4] = {x, y, z, w};
+    for (int c = 0; c < 4; ++c)
+        m_Data[Index(r, c)] = v[c];
 }
 
 void kzMatrix44d::SetColumn(int nCol, const kzVec4d& v)
@@ -163,10 +162,9 @@ void kzMatrix44d::SetColumn(int nCol, const kzVec3d& v)
 void kzMatrix44d::SetColumn(int nCol, double x, double y, double z, double w)
 {
     const int c = CheckCol(nCol);
-    m_Data[Index(0, c)] = x;
-    m_Data[Index(1, c)] = y;
-    m_Data[Index(2, c)] = z;
-    m_Data[Index(3, c)] = w;
+    const double v[4] = {x, y, z, w};
+    for (int r = 0; r < 4; ++r)
+        m_Data[Index(r, c)] = v[r];
 }
 
 kzVec4d kzMatrix44d::GetRow(int nRow) const
