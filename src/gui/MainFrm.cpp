@@ -211,10 +211,14 @@ void CMainFrame::BuildMenus()
 
 void CMainFrame::BuildToolBars()
 {
-    m_wndToolBar = new QToolBar(this);
-    m_wndToolBar->setObjectName(QStringLiteral("MainToolBar"));
-    m_wndToolBar->setIconSize(QSize(24, 24));
-    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    auto newBar = [&](const QString& name) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(name);
+        bar->setIconSize(QSize(24, 24));
+        bar->setAllowedAreas(Qt::AllToolBarAreas);
+        return bar;
+    };
+    m_wndToolBar = newBar(QStringLiteral("MainToolBar"));
     auto button = [&](QToolBar* bar, int id, const QString& glyph) {
         QAction* action = MakeAction(id);
         if (action->icon().isNull())
@@ -245,10 +249,7 @@ void CMainFrame::BuildToolBars()
     button(m_wndToolBar, ID_APP_ABOUT, QStringLiteral("?"));
     MakeAction(ID_ADD_SPLAT_IN_SCENE)->setStatusTip(QStringLiteral("add splat in the scene"));
 
-    m_wndSelectBar = new QToolBar(this);
-    m_wndSelectBar->setObjectName(QStringLiteral("SelectToolBar"));
-    m_wndSelectBar->setIconSize(QSize(24, 24));
-    m_wndSelectBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_wndSelectBar = newBar(QStringLiteral("SelectToolBar"));
     button(m_wndSelectBar, ID_SELECT_VERTEX, QStringLiteral("•"));
     button(m_wndSelectBar, ID_SELECT_EDGE, QStringLiteral("╱"));
     button(m_wndSelectBar, ID_SELECT_FACE, QStringLiteral("▲"));
@@ -352,29 +353,30 @@ QMenu* CMainFrame::CreateContextMenu(int subMenu) const
         QAction* action = menu->addAction(text);
         action->setData(id);
     };
+    // A move sub-menu with one entry per axis.
+    auto axes = [&](QMenu* parent, const QString& title, int idX, int idY, int idZ) {
+        QMenu* move = parent->addMenu(title);
+        entry(move, idX, QStringLiteral("沿 X 轴"));
+        entry(move, idY, QStringLiteral("沿 Y 轴"));
+        entry(move, idZ, QStringLiteral("沿 Z 轴"));
+        return move;
+    };
     auto* menu = new QMenu(const_cast<CMainFrame*>(this));
     switch (subMenu) {
     case 0: {
-        QMenu* move = menu->addMenu(QStringLiteral("移动顶点"));
-        entry(move, ID_MOVE_VERTEX_X, QStringLiteral("沿 X 轴"));
-        entry(move, ID_MOVE_VERTEX_Y, QStringLiteral("沿 Y 轴"));
-        entry(move, ID_MOVE_VERTEX_Z, QStringLiteral("沿 Z 轴"));
+        QMenu* move = axes(menu, QStringLiteral("移动顶点"), ID_MOVE_VERTEX_X, ID_MOVE_VERTEX_Y,
+                           ID_MOVE_VERTEX_Z);
         entry(move, ID_MOVE_VERTEX_NORMAL, QStringLiteral("沿法向量"));
         break;
     }
     case 2: {
-        QMenu* move = menu->addMenu(QStringLiteral("移动面"));
-        entry(move, ID_MOVE_FACE_X, QStringLiteral("沿 X 轴"));
-        entry(move, ID_MOVE_FACE_Y, QStringLiteral("沿 Y 轴"));
-        entry(move, ID_MOVE_FACE_Z, QStringLiteral("沿 Z 轴"));
+        QMenu* move = axes(menu, QStringLiteral("移动面"), ID_MOVE_FACE_X, ID_MOVE_FACE_Y,
+                           ID_MOVE_FACE_Z);
         entry(move, ID_MOVE_FACE_NORMAL, QStringLiteral("沿法向量"));
         break;
     }
     case 3: {
-        QMenu* move = menu->addMenu(QStringLiteral("移动体"));
-        entry(move, ID_MOVE_SOLID_X, QStringLiteral("沿 X 轴"));
-        entry(move, ID_MOVE_SOLID_Y, QStringLiteral("沿 Y 轴"));
-        entry(move, ID_MOVE_SOLID_Z, QStringLiteral("沿 Z 轴"));
+        axes(menu, QStringLiteral("移动体"), ID_MOVE_SOLID_X, ID_MOVE_SOLID_Y, ID_MOVE_SOLID_Z);
         menu->addSeparator();
         entry(menu, ID_SET_MATERIAL, QStringLiteral("设置材质"));
         break;
