@@ -118,6 +118,15 @@ void UnlitBatch(GLenum mode, float size, const float rgb[3], Body&& body,
     glEnable(GL_LIGHTING);
 }
 
+// A set of points as 2-pixel dots in one colour.
+void PointSet(const CDSList<kzVec3d>& points, const float rgb[3])
+{
+    UnlitBatch(GL_POINTS, 2.0f, rgb, [&] {
+        for (int i = 0; i < points.Size(); ++i)
+            Vertex(points.GetAt(i));
+    });
+}
+
 // End points of an edge as the wireframe draws it: the start of each
 // half-edge, or, where one is missing (a border), the end of the other.
 bool EdgeEnds(CBrepEdge* edge, CBrepVertex*& a, CBrepVertex*& b)
@@ -1011,10 +1020,7 @@ void CGlint3DView::DrawOctree(COCTNODE* node)
 void CGlint3DView::DrawPointCloud()
 {
     static const float kRed[3] = {1, 0, 0};
-    UnlitBatch(GL_POINTS, 2.0f, kRed, [&] {
-        for (int i = 0; i < m_PointCloud.Size(); ++i)
-            Vertex(m_PointCloud.GetAt(i));
-    });
+    PointSet(m_PointCloud, kRed);
 }
 
 void CGlint3DView::DrawPointNormals()
@@ -1034,10 +1040,7 @@ void CGlint3DView::DrawPointNormals()
 void CGlint3DView::DrawProjectedPoints()
 {
     static const float kProjected[3] = {0.3f, 0.8f, 0.5f};
-    UnlitBatch(GL_POINTS, 2.0f, kProjected, [&] {
-        for (int i = 0; i < m_ProjectedPoints.Size(); ++i)
-            Vertex(m_ProjectedPoints.GetAt(i));
-    });
+    PointSet(m_ProjectedPoints, kProjected);
 }
 
 void CGlint3DView::DrawProjectionLines()
