@@ -13,10 +13,7 @@ CData::~CData() = default;
 
 int CData::Find(double v) const
 {
-    for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) == v)
-            return i;
-    return -1;
+    return cyclic::Find(*this, v);
 }
 
 double CData::Prev(double v) const
@@ -26,7 +23,7 @@ double CData::Prev(double v) const
         platform::AppMessageBox(kNotInArray);
         return -1.0;
     }
-    return i == 0 ? GetAt(GetUpperBound()) : GetAt(i - 1);
+    return cyclic::Before(*this, i);
 }
 
 double CData::Next(double v) const
@@ -36,7 +33,7 @@ double CData::Next(double v) const
         platform::AppMessageBox(kNotInArray);
         return -1.0;
     }
-    return i == GetUpperBound() ? GetAt(0) : GetAt(i + 1);
+    return cyclic::After(*this, i);
 }
 
 bool CData::Remove(double v)
@@ -54,15 +51,10 @@ int CData::PrevIndex(int i) const { return cyclic::PrevIndex(i, GetSize()); }
 
 int CData::AddUnique(double v)
 {
-    int i = Find(v);
-    return i >= 0 ? i : Add(v);
+    return cyclic::AddUnique(*this, v);
 }
 
 double CData::Pop()
 {
-    if (IsEmpty())
-        return 0.0;
-    double last = GetAt(GetUpperBound());
-    RemoveAt(GetUpperBound(), 1);
-    return last;
+    return cyclic::Pop(*this, 0.0);
 }

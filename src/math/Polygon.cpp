@@ -25,10 +25,7 @@ CPolygon::~CPolygon() = default;
 
 int CPolygon::Find(int v) const
 {
-    for (int i = 0; i < GetSize(); ++i)
-        if (GetAt(i) == v)
-            return i;
-    return -1;
+    return cyclic::Find(*this, v);
 }
 
 int CPolygon::Prev(int v) const
@@ -36,7 +33,7 @@ int CPolygon::Prev(int v) const
     int i = Find(v);
     if (i < 0)
         return -1;
-    return i == 0 ? GetAt(GetUpperBound()) : GetAt(i - 1);
+    return cyclic::Before(*this, i);
 }
 
 int CPolygon::Next(int v) const
@@ -45,7 +42,7 @@ int CPolygon::Next(int v) const
     KZ_ASSERT(i >= 0);
     if (i < 0)
         return -1;
-    return i == GetUpperBound() ? GetAt(0) : GetAt(i + 1);
+    return cyclic::After(*this, i);
 }
 
 bool CPolygon::Remove(int v)
@@ -63,17 +60,12 @@ int CPolygon::PrevIndex(int i) const { return cyclic::PrevIndex(i, GetSize()); }
 
 int CPolygon::AddUnique(int v)
 {
-    int i = Find(v);
-    return i >= 0 ? i : Add(v);
+    return cyclic::AddUnique(*this, v);
 }
 
 int CPolygon::Pop()
 {
-    if (IsEmpty())
-        return -1;
-    int last = GetAt(GetUpperBound());
-    RemoveAt(GetUpperBound(), 1);
-    return last;
+    return cyclic::Pop(*this, -1);
 }
 
 bool CPolygon::IsAdjacent(int a, int b) const
