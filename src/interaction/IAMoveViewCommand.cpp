@@ -2,13 +2,6 @@
 
 #include "interaction/Camera.h"
 
-namespace {
-kzVec3d Norm(kzVec3d v) {
-    v.Normalize();
-    return v;
-}
-}  // namespace
-
 CIAMoveViewCommand::CIAMoveViewCommand() = default;
 
 CIAMoveViewCommand::~CIAMoveViewCommand() = default;

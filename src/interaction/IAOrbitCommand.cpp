@@ -2,13 +2,6 @@
 
 #include "interaction/Camera.h"
 
-namespace {
-kzVec3d Norm(kzVec3d v) {
-    v.Normalize();
-    return v;
-}
-}  // namespace
-
 CIAOrbitCommand::CIAOrbitCommand() = default;
 
 CIAOrbitCommand::~CIAOrbitCommand() = default;

@@ -10,6 +10,13 @@ public:
     void SetDeltaY(double dDelta) { m_dDeltaY = dDelta; }
 
 protected:
+    // v scaled to unit length.
+    static kzVec3d Norm(kzVec3d v)
+    {
+        v.Normalize();
+        return v;
+    }
+
     double m_dDeltaX = 0.0;
     double m_dDeltaY = 0.0;
 };
