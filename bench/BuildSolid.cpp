@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "model/MANBrepElementManager.h"
+#include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
 #ifdef GEMSURF_HAVE_OPENMESH
@@ -22,22 +23,13 @@
 
 namespace {
 
+using testsupport::QuietStdout;
+
 // A torus of about `faces` triangles (2 nu nv with nu = 2 nv).
 testsupport::IndexedMesh TorusOf(int64_t faces) {
     const int nv = static_cast<int>(std::sqrt(faces / 4.0));
     return testsupport::meshes::TorusGrid(2 * nv, nv);
 }
-
-// The builder's console line, kept out of the benchmark's report.
-class QuietStdout {
-public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
-
-private:
-    std::ostringstream m_Sink;
-    std::streambuf* m_Saved;
-};
 
 // range(1) = 1 builds once untimed first, so the timed builds reuse freed
 // memory (with the allocator settings above) and show the builder itself;

@@ -25,12 +25,15 @@
 #include "model/IOLoadObj.h"
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
+#include "support/QuietStdout.h"
 
 #ifdef GEMSURF_HAVE_TINYOBJ
 #include <tiny_obj_loader.h>
 #endif
 
 namespace {
+
+using testsupport::QuietStdout;
 
 constexpr int kColumns = 1000;  // squares across
 constexpr int kRows = 500;      // squares down; 2 triangles each: 1,000,000 faces
@@ -75,17 +78,6 @@ const GeneratedObj& Model()
     static GeneratedObj model;
     return model;
 }
-
-// The reader and the builder report on stdout; keep that out of the timing.
-class QuietStdout {
-public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
-
-private:
-    std::ostringstream m_Sink;
-    std::streambuf* m_Saved;
-};
 
 double Min(const std::vector<double>& v)
 {

@@ -26,37 +26,13 @@
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 #include "processing/IARefineMeshCommand.h"
+#include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
 namespace {
 
+using testsupport::QuietStdout;
 using testsupport::IndexedMesh;
-
-class QuietStdout {
-public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
-
-private:
-    std::ostringstream m_Sink;
-    std::streambuf* m_Saved;
-};
-
-// splitmix64, uniform in [-1, 1).
-class Noise {
-public:
-    explicit Noise(uint64_t seed) : m_State(seed) {}
-    double Next() {
-        uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-    }
-
-private:
-    uint64_t m_State;
-};
 
 // The geodesic sphere of frequency f. A point of a face is named by its
 // corners' indices and integer weights (summing to f) in corner-index order,
@@ -95,9 +71,9 @@ IndexedMesh NoisyGeodesicSphere(int f, uint64_t seed) {
         }
     }
     const double edge = 1.0515 / f;  // the icosahedron's edge on the unit sphere, cut f times
-    Noise noise(seed);
+    testsupport::SeededRandom noise(seed);
     for (int i = 0; i < m.positions.Size(); ++i) {
-        const double r = 1.0 + 0.3 * edge * noise.Next();
+        const double r = 1.0 + 0.3 * edge * (2.0 * noise.Next() - 1.0);
         m.positions.SetAt(i, m.positions.GetAt(i) * r);
     }
     return m;

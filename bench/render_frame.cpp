@@ -20,20 +20,12 @@
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 #include "platform/EGLOffscreenSurface.h"
+#include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
 namespace {
 
-// The builder's console lines, kept out of the benchmark's report.
-class QuietStdout {
-public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
-
-private:
-    std::ostringstream m_Sink;
-    std::streambuf* m_Saved;
-};
+using testsupport::QuietStdout;
 
 struct Scene {
     std::unique_ptr<platform::EGLOffscreenSurface> surface;

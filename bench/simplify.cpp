@@ -29,6 +29,7 @@
 #include "model/MANSceneManager.h"
 #include "model/SceneNode.h"
 #include "processing/IASimplifyCommand.h"
+#include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
 #ifdef GEMSURF_HAVE_OPENMESH
@@ -44,6 +45,7 @@
 
 namespace {
 
+using testsupport::QuietStdout;
 using testsupport::IndexedMesh;
 
 const float kRatios[] = {0.8f, 0.5f, 0.2f};
@@ -58,17 +60,6 @@ int TargetFaces(int which, int ratio) {
     const int faces = Mesh(which).cornersPerFace.Size();
     return faces - CIASimplifyCommand::TargetCount(faces, kRatios[ratio]);
 }
-
-// The builder's and the command's console lines, kept out of the report.
-class QuietStdout {
-public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
-
-private:
-    std::ostringstream m_Sink;
-    std::streambuf* m_Saved;
-};
 
 struct Model {
     CMANBrepElementManager manager;

@@ -31,6 +31,24 @@ class CMANBrepElementManager;
 class CMANSceneManager;
 
 namespace testsupport {
+
+// splitmix64: a small generator whose output is the same everywhere.
+class SeededRandom {
+public:
+    explicit SeededRandom(uint64_t seed) : m_State(seed) {}
+    // Uniform in [0, 1).
+    double Next() {
+        uint64_t z = (m_State += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<double>(z >> 11) * (1.0 / 9007199254740992.0);
+    }
+
+private:
+    uint64_t m_State;
+};
+
 namespace meshes {
 
 // Regular tetrahedron inscribed in the cube [-1, 1]^3.
