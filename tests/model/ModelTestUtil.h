@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the model tests: console capture, message-box recording
-// and ring walks by vertex index (assertions: support/AssertRecorder.h).
+// Helpers shared by the model tests: message-box recording
+// and ring walks by vertex index (assertions and console capture: support/).
 
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "model/DSBrep.h"
 #include "platform/MessageBox.h"
 #include "support/AssertRecorder.h"
+#include "support/ConsoleCapture.h"
 
 // Texts of the message boxes shown while the object lives.
 class BoxRecorder {
@@ -23,19 +24,8 @@ public:
     }
 };
 
-// Runs f with stdout captured and returns what it wrote.
-template <class F>
-std::string Captured(F&& f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-inline int CountOf(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+using testsupport::Captured;
+using testsupport::CountOf;
 
 // Index (in the solid's vertex list) of each corner of the face's outer
 // ring, from the loop's first half-edge.
