@@ -19,6 +19,8 @@
 // OpenMesh's property containers trip this warning inside its own headers.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+
+#include "OpenMeshFrom.h"
 #endif
 
 namespace {
@@ -61,16 +63,7 @@ void BM_OpenMeshBuild(benchmark::State& state) {
     testsupport::IndexedMesh mesh = TorusOf(state.range(0));
     auto build = [&mesh] {
         Mesh m;
-        std::vector<Mesh::VertexHandle> handles;
-        handles.reserve(mesh.positions.Size());
-        for (int i = 0; i < mesh.positions.Size(); ++i) {
-            const kzVec3d p = mesh.positions.GetAt(i);
-            handles.push_back(m.add_vertex(Mesh::Point(float(p.x()), float(p.y()), float(p.z()))));
-        }
-        for (int f = 0, c = 0; f < mesh.cornersPerFace.Size(); ++f, c += 3) {
-            m.add_face(handles[mesh.corners.GetAt(c) - 1], handles[mesh.corners.GetAt(c + 1) - 1],
-                       handles[mesh.corners.GetAt(c + 2) - 1]);
-        }
+        AddToOpenMesh(mesh, m);
         return m.n_edges();
     };
     if (state.range(1)) build();

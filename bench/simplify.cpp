@@ -38,6 +38,8 @@
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <OpenMesh/Tools/Decimater/ModQuadricT.hh>
+
+#include "OpenMeshFrom.h"
 #endif
 #ifdef GEMSURF_HAVE_MESHOPT
 #include <meshoptimizer.h>
@@ -121,16 +123,7 @@ void BuildOpenMesh(const IndexedMesh& mesh, OMesh& m) {
     m.request_edge_status();
     m.request_halfedge_status();
     m.request_face_status();
-    std::vector<OMesh::VertexHandle> handles;
-    handles.reserve(mesh.positions.Size());
-    for (int i = 0; i < mesh.positions.Size(); ++i) {
-        const kzVec3d p = mesh.positions.GetAt(i);
-        handles.push_back(m.add_vertex(OMesh::Point(float(p.x()), float(p.y()), float(p.z()))));
-    }
-    for (int f = 0, c = 0; f < mesh.cornersPerFace.Size(); ++f, c += 3) {
-        m.add_face(handles[mesh.corners.GetAt(c) - 1], handles[mesh.corners.GetAt(c + 1) - 1],
-                   handles[mesh.corners.GetAt(c + 2) - 1]);
-    }
+    AddToOpenMesh(mesh, m);
 }
 
 void BM_OpenMesh(benchmark::State& state) {
