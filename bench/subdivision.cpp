@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "interaction/SubdivisionDLG.h"
 #include "model/MANBrepElementManager.h"
@@ -25,6 +24,7 @@
 #include "platform/ModalDialog.h"
 #include "processing/IASubAdaptiveCommand.h"
 #include "processing/IASubLOOPCommand.h"
+#include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
 #ifdef GEMSURF_HAVE_OPENMESH
@@ -32,6 +32,8 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 #include <OpenMesh/Tools/Subdivider/Uniform/LoopT.hh>
+
+#include "OpenMeshFrom.h"
 #endif
 
 namespace {
@@ -44,16 +46,7 @@ IndexedMesh TorusOf(int64_t faces) {
                           : testsupport::meshes::TorusGrid(480, 245);
 }
 
-// Keeps the builder's and the consistency check's lines out of the report.
-class QuietStdout {
-public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) { std::fflush(stdout); }
-    ~QuietStdout() { std::cout.rdbuf(m_Saved); }
-
-private:
-    std::ostringstream m_Sink;
-    std::streambuf* m_Saved;
-};
+using testsupport::QuietStdout;
 
 struct Model {
     CMANBrepElementManager manager;
@@ -140,22 +133,9 @@ BENCHMARK(BM_LoopHiddenCopyOnly)->Arg(15000)->Arg(235000)->Unit(benchmark::kMill
 #ifdef GEMSURF_HAVE_OPENMESH
 using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
 
-void BuildOpenMesh(const IndexedMesh& mesh, OMesh& m) {
-    std::vector<OMesh::VertexHandle> handles;
-    handles.reserve(mesh.positions.Size());
-    for (int i = 0; i < mesh.positions.Size(); ++i) {
-        const kzVec3d p = mesh.positions.GetAt(i);
-        handles.push_back(m.add_vertex(OMesh::Point(float(p.x()), float(p.y()), float(p.z()))));
-    }
-    for (int f = 0, c = 0; f < mesh.cornersPerFace.Size(); ++f, c += 3) {
-        m.add_face(handles[mesh.corners.GetAt(c) - 1], handles[mesh.corners.GetAt(c + 1) - 1],
-                   handles[mesh.corners.GetAt(c + 2) - 1]);
-    }
-}
-
 std::unique_ptr<OMesh> PrepareOpenMesh(const IndexedMesh& mesh) {
     auto m = std::make_unique<OMesh>();
-    BuildOpenMesh(mesh, *m);
+    AddToOpenMesh(mesh, *m);
     m->request_face_normals();
     m->request_vertex_normals();
     return m;

@@ -19,24 +19,14 @@
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 #include "processing/ProcessingCommands.h"
+#include "support/ConsoleCapture.h"
 #include "support/TestMeshes.h"
 
 namespace subdivtest {
 
+using testsupport::Captured;
+using testsupport::CountOf;
 using testsupport::IndexedMesh;
-
-template <class F>
-std::string Captured(F&& f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    return ::testing::internal::GetCapturedStdout();
-}
-
-inline int CountOf(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 // The two managers of a workspace with a model loaded (or none).
 struct Workbench {

@@ -3,6 +3,7 @@
 // and the commands' console lines) out of a benchmark's report while the
 // object lives.
 
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 
@@ -10,7 +11,8 @@ namespace testsupport {
 
 class QuietStdout {
 public:
-    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) {}
+    // Flushes what printf-style output is pending so it is not held back.
+    QuietStdout() : m_Saved(std::cout.rdbuf(m_Sink.rdbuf())) { std::fflush(stdout); }
     ~QuietStdout() { std::cout.rdbuf(m_Saved); }
     QuietStdout(const QuietStdout&) = delete;
     QuietStdout& operator=(const QuietStdout&) = delete;
