@@ -216,26 +216,26 @@ void CIASimplifyCommand::CompactMesh(int nV, int nF, const int* F, const kzVec3f
     }
 
     // A face survives unless two corners merged or an earlier survivor has
-    // the same three corners (in any order): the builder would otherwise
-    // give one edge more than two half-edges. Survivors are bucketed by
-    // their smallest corner for the duplicate test.
+    // the same corners in the same turning order: the builder would
+    // otherwise give one half-edge two faces. A face of the opposite order
+    // is the other side of a sheet and stays. Survivors are bucketed by their
+    // smallest corner, rotated to the front, for the duplicate test.
     std::vector<char> keep(nF, 0);
     std::vector<int> used(nV, 0);
     std::vector<int> bucket(nV, -1), nextInBucket(nF, -1);
-    auto sorted = [&](int f, int s[3]) {
-        s[0] = R[F[3 * f]];
-        s[1] = R[F[3 * f + 1]];
-        s[2] = R[F[3 * f + 2]];
-        std::sort(s, s + 3);
+    auto rotated = [&](int f, int s[3]) {
+        const int c[3] = {R[F[3 * f]], R[F[3 * f + 1]], R[F[3 * f + 2]]};
+        const int first = int(std::min_element(c, c + 3) - c);
+        for (int k = 0; k < 3; ++k) s[k] = c[(first + k) % 3];
     };
     for (int f = 0; f < nF; ++f) {
         int s[3];
-        sorted(f, s);
-        if (s[0] == s[1] || s[1] == s[2]) continue;
+        rotated(f, s);
+        if (s[0] == s[1] || s[1] == s[2] || s[2] == s[0]) continue;
         bool duplicate = false;
         for (int g = bucket[s[0]]; g >= 0 && !duplicate; g = nextInBucket[g]) {
             int t[3];
-            sorted(g, t);
+            rotated(g, t);
             duplicate = t[1] == s[1] && t[2] == s[2];
         }
         if (duplicate) continue;

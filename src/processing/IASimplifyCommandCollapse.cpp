@@ -178,9 +178,14 @@ private:
     }
     bool IsMarked(int v) const { return m_Stamp[v] == m_Now; }
 
-    // The collapse keeps the surface a surface when the two ends have no
-    // common neighbour other than the corners facing their edge, and an edge
-    // inside the surface does not join two border vertices. Leaves a's
+    // The collapse keeps the surface a surface when the links of its two
+    // ends meet only in the link of their edge. For vertices: no common
+    // neighbour other than the corners facing the edge, and an edge inside
+    // the surface does not join two border vertices. For edges: the two
+    // facing corners c, d must not span faces (a, c, d) and (b, c, d) as
+    // well; on a surface that happens only when both ends are inner
+    // vertices with no neighbours but each other, c and d (a tetrahedron),
+    // whose collapse would leave two faces back to back. Leaves a's
     // neighbours marked.
     bool CanCollapse(int p) {
         const int a = m_Pairs[p].m_nVertexA, b = m_Pairs[p].m_nVertexB;
@@ -189,7 +194,10 @@ private:
         for (int i = 0; i < m_Lists.Count(b); ++i)
             common += IsMarked(OtherEnd(m_Pairs[m_Lists.At(b, i)], b));
         if (common != m_Faces[p]) return false;
-        return !(m_B[a] && m_B[b] && m_Faces[p] >= 2);
+        if (m_B[a] && m_B[b] && m_Faces[p] >= 2) return false;
+        const bool tetrahedron = m_Faces[p] == 2 && !m_B[a] && !m_B[b] &&
+                                 m_Lists.Count(a) == 3 && m_Lists.Count(b) == 3;
+        return !tetrahedron;
     }
 
     // Merges b into a (a's neighbours are marked); returns the estimated

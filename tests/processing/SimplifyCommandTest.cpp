@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -213,6 +214,49 @@ INSTANTIATE_TEST_SUITE_P(
                       // rung would join its two sides at one vertex.
                       ShapeCase{"strip_80", meshes::PlanarGrid(12, 1), 0.8f},
                       ShapeCase{"cylinder_80", meshes::OpenCylinder(16, 8), 0.8f}));
+
+// The Platonic solids through every menu entry: the smallest closed meshes,
+// where a collapse easily closes the surface onto itself (a tetrahedron
+// collapsed to two faces back to back, which the compaction then halved into
+// one open triangle). Every result stays closed with the model's Euler
+// characteristic; the tetrahedron itself cannot lose a face.
+IndexedMesh TriangulatedCube() {
+    IndexedMesh quads = meshes::QuadCube();
+    IndexedMesh mesh;
+    mesh.positions = quads.positions;
+    for (int f = 0; f < quads.cornersPerFace.Size(); ++f) {
+        auto c = [&](int k) { return quads.corners.GetAt(4 * f + k); };
+        mesh.AddFace({c(0), c(1), c(2)});
+        mesh.AddFace({c(0), c(2), c(3)});
+    }
+    return mesh;
+}
+
+TEST(SimplifyCommand, PlatonicSolidsStayClosedThroughEveryEntry) {
+    const std::pair<const char*, IndexedMesh> solids[] = {
+        {"tetrahedron", meshes::Tetrahedron()},
+        {"octahedron", meshes::Octahedron()},
+        {"cube", TriangulatedCube()},
+        {"icosahedron", meshes::Icosahedron()}};
+    for (const auto& [name, mesh] : solids) {
+        for (const float ratio : {0.8f, 0.5f, 0.2f}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(ratio));
+            Scene s;
+            Load(s, mesh);
+            const int faces = s.model->GetFaceList().Size();
+            Simplify(s, ratio);
+            CBrepSolid* result = s.Last();
+            ASSERT_NE(result, s.model);
+            EXPECT_TRUE(BrepIsValid(s.manager, result, Strict()));
+            EXPECT_EQ(BorderEdges(result), 0);
+            EXPECT_EQ(EulerCharacteristic(result), 2);
+            // Two faces per collapse, at least one collapse, down to four.
+            const int target = CIASimplifyCommand::TargetCount(faces, ratio);
+            const int wanted = std::max(4, faces - std::max(2, (target + 1) / 2 * 2));
+            EXPECT_EQ(result->GetFaceList().Size(), wanted);
+        }
+    }
+}
 
 TEST(SimplifyCommand, SecondRunWorksOnTheHiddenModel) {
     Scene s;

@@ -383,7 +383,9 @@ TEST(SimplifyCollapse, StopsAtTheTargetCountingOneFaceForABorderEdge) {
     };
     const Case cases[] = {
         // The stop test follows the collapse: a target of 0 still collapses once.
-        {"closed, target 0", meshes::Tetrahedron(), 0, 1},
+        {"closed, target 0", meshes::Octahedron(), 0, 1},
+        // Any collapse of a tetrahedron leaves two faces back to back.
+        {"tetrahedron: no collapse", meshes::Tetrahedron(), 1000, 0},
         {"closed, target 2", meshes::Octahedron(), 2, 1},
         {"closed, target 3 overshoots by one", meshes::Octahedron(), 3, 2},
         // Both ends on the border: one face per collapse.
@@ -418,7 +420,7 @@ TEST(SimplifyCollapse, BothEndsOfTheCollapsedPairEndAtItsTarget) {
 
 // ---- Compaction ----------------------------------------------------------
 
-TEST(SimplifyCompact, KeepsOrderDropsDegenerateAndRepeatedFaces) {
+TEST(SimplifyCompact, KeepsOrderDropsDegenerateAndRepeatedFacesButNotTheirBacks) {
     // Vertex 5 merged into 3 and 3 into 1 (a chain); vertex 4 is used by no
     // surviving face.
     const int nV = 7;
@@ -430,8 +432,9 @@ TEST(SimplifyCompact, KeepsOrderDropsDegenerateAndRepeatedFaces) {
         1, 3, 4,  // 3 -> 1: degenerate
         2, 5, 6,  // 5 -> 1: kept as (2, 1, 6)
         0, 5, 2,  // 5 -> 1: (0, 1, 2) again: dropped
-        6, 1, 2,  // the corners of face 2 in another order: dropped
-        2, 0, 1,  // the corners of face 0 turned: dropped
+        6, 5, 2,  // face 2 turned: dropped
+        6, 1, 2,  // face 2's corners in the other order, its back: kept
+        2, 0, 1,  // face 0 turned: dropped
         0, 2, 6,  // kept
         4, 4, 0,  // degenerate from the start
     };
@@ -442,7 +445,7 @@ TEST(SimplifyCompact, KeepsOrderDropsDegenerateAndRepeatedFaces) {
     CIASimplifyCommand::CompactMesh(nV, nF, F.data(), P.data(), R.data(), positions, indices,
                                     &faces, &vertices);
     EXPECT_EQ(R, (std::vector<int>{0, 1, 2, 1, 4, 1, 6}));
-    EXPECT_EQ(faces, 3);
+    EXPECT_EQ(faces, 4);
     EXPECT_EQ(vertices, 4);
     // Old vertices 0, 1, 2, 6 become 1..4, in their old order.
     std::vector<double> xs;
@@ -450,7 +453,7 @@ TEST(SimplifyCompact, KeepsOrderDropsDegenerateAndRepeatedFaces) {
     EXPECT_EQ(xs, (std::vector<double>{0, 1, 2, 6}));
     std::vector<int> got;
     for (int i = 0; i < indices.Size(); ++i) got.push_back(indices.GetAt(i));
-    EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 3, 2, 4, 1, 3, 4}));
+    EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 3, 2, 4, 4, 2, 3, 1, 3, 4}));
 }
 
 }  // namespace
