@@ -483,7 +483,9 @@ bool CSparseMatrix::OpenMatrixFile()
         for (int k = 0; valid && k < *count; ++k) {
             std::optional<int> col = reader.Int();
             std::optional<double> value = reader.Double();
-            valid = col && value && *col >= 0 && *col < *cols;
+            // A column beyond the count is what SetValue may store, and so
+            // what StoreMatrixFile may write: it reads back as it was.
+            valid = col && value && *col >= 0;
             if (valid) {
                 row.cols.push_back(*col);
                 row.values.push_back(*value);

@@ -7,7 +7,8 @@
 //
 // A column is not checked against the column count when an entry is stored;
 // the operations that would index by such a column (Transpose, the vector
-// products, the symmetry check) skip it.
+// products) skip it, the symmetry check counts it as differing from its
+// mirror (which reads as 0.0), and the matrix file keeps it.
 
 #include "math/CArray.h"
 #include "math/Data.h"

@@ -74,6 +74,24 @@ TEST_F(SparseMatrixFile, MatrixRoundTripIsByteExact)
     EXPECT_TRUE(Messages().empty());
 }
 
+// SetValue stores a column beyond the column count; the file keeps it.
+TEST_F(SparseMatrixFile, ColumnBeyondTheCountReadsBack)
+{
+    CSparseMatrix m(2, 3);
+    SetAll(m, {{0, 5, 1.5}, {1, 2, -1.0}});
+    const std::string first = StoredText(m);
+    EXPECT_EQ(first, "2\t3\n1\n5\t1.5\n1\n2\t-1\n");
+
+    std::string path = m_Folder.File("wide.mtx");
+    WriteFile(path, first);
+    CSparseMatrix read;
+    ASSERT_TRUE(WithDialogAnswer(path, [&] { return read.OpenMatrixFile(); }));
+    EXPECT_EQ(read.GetCols(), 3);
+    EXPECT_EQ(At(read, 0, 5), 1.5);
+    EXPECT_EQ(StoredText(read), first);
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(SparseMatrixFile, ReaderTakesAnyWhitespace)
 {
     std::string path = m_Folder.File("spaced.mtx");
@@ -114,7 +132,6 @@ TEST_F(SparseMatrixFile, MalformedMatrixFilesAreRefused)
         {"negative rows", "-1\t2\n"},
         {"negative cols", "2\t-2\n"},
         {"negative entry count", "2\t2\n-1\n0\n"},
-        {"column at the count", "2\t2\n1\n2\t1\n0\n"},
         {"negative column", "2\t2\n1\n-1\t1\n0\n"},
         {"ends inside a row", "2\t2\n2\n0\t0.5\n"},
         {"ends before the last row", "2\t2\n1\n0\t0.5\n"},
