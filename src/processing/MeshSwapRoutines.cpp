@@ -17,6 +17,8 @@ namespace {
 const double kFoldLimit = 120 * DEG2RAD;
 // NeedSwapEdge's smallest would-be normal before normalising.
 constexpr double kMinNormalLength = 1e-8;
+// Below this share of the bending it compares, a swap's gain is rounding.
+constexpr double kRelativeGainTolerance = 1e-12;
 // The shape gain a swap must bring.
 constexpr double kShapeGain = 1.0;
 constexpr double kProjectionTolerance = 0.0001;
@@ -163,16 +165,22 @@ double ComputeEdgePriority(CBrepEdge* e) {
 
     // The five terms before the swap are added, then the five after it are
     // subtracted, one by one in this order.
-    double priority = AB * AngleBetween(N1, N2);
-    priority += AC * AngleBetween(N1, MCA);
-    priority += AD * AngleBetween(N2, MAD);
-    priority += BC * AngleBetween(N1, MBC);
-    priority += BD * AngleBetween(N2, MDB);
-    priority -= CD * AngleBetween(NA, NB);
-    priority -= AC * AngleBetween(NA, MCA);
-    priority -= AD * AngleBetween(NA, MAD);
-    priority -= BC * AngleBetween(NB, MBC);
-    priority -= BD * AngleBetween(NB, MDB);
+    const double terms[10] = {AB * AngleBetween(N1, N2),  AC * AngleBetween(N1, MCA),
+                              AD * AngleBetween(N2, MAD), BC * AngleBetween(N1, MBC),
+                              BD * AngleBetween(N2, MDB), CD * AngleBetween(NA, NB),
+                              AC * AngleBetween(NA, MCA), AD * AngleBetween(NA, MAD),
+                              BC * AngleBetween(NB, MBC), BD * AngleBetween(NB, MDB)};
+    double priority = terms[0];
+    for (int i = 1; i < 5; ++i) priority += terms[i];
+    for (int i = 5; i < 10; ++i) priority -= terms[i];
+
+    // On a symmetric or flat patch the swap gives the mirror image of the
+    // quad and the two sums agree but for rounding, whose sign is chance:
+    // such a swap, and the one back, would each look like a gain, and the
+    // run would go on until its cap. A gain that small is none.
+    double scale = 0.0;
+    for (double t : terms) scale += t;
+    if (std::fabs(priority) <= kRelativeGainTolerance * scale) return 0.0;
     return priority;
 }
 

@@ -100,22 +100,6 @@ TEST(RefineMeshCommand, OtherModesOnlyRecomputeTheNormals) {
         EXPECT_NEAR(model.solid->GetFaceList().GetAt(i)->GetNormal().Length(), 1.0, 1e-12);
 }
 
-// A symmetric torus: rounding gives an edge and its swap both a priority just
-// above 0, so the loop would swap back and forth for ever.
-TEST(RefineMeshCommand, StopsARunThatKeepsSwappingWithAWarning) {
-    Model model(TorusGrid(24, 8, 2.0, 0.9));
-    const int edges = model.E();
-    CIARefineMeshCommand command;
-    const std::string out = RunCommand(command, &model.manager, &model.scene, 1);
-    EXPECT_EQ(command.GetSwapCount(), 10LL * edges);
-    EXPECT_NE(out.find("Optimize: stopped after 5760 edge swaps"), std::string::npos) << out;
-    BrepCheckOptions options;
-    options.oppositeMates = true;
-    options.trianglesOnly = true;
-    EXPECT_TRUE(BrepIsValid(model.manager, model.solid, options));
-    EXPECT_EQ(model.E(), edges);
-}
-
 TEST(RefineMeshCommand, RunsThatEndByThemselvesWriteNothing) {
     Model model(NoisySphere(3, 0.15, 11));
     CIARefineMeshCommand command;

@@ -271,6 +271,24 @@ TEST(OptimizeSwaps, ModeThreeGivesExactlyTheResultOfModeOne) {
     EXPECT_EQ(Fingerprint(one.manager, one.solid), Fingerprint(three.manager, three.solid));
 }
 
+// On a symmetric mesh many swaps give the mirror image of their quad, with
+// a gain that is rounding either way; the run must end because nothing
+// improves, not at the cap of ten swaps per edge.
+TEST(OptimizeSwaps, SymmetricMeshesEndWellUnderTheCap) {
+    const std::pair<const char*, IndexedMesh> cases[] = {{"torus", TorusGrid(30, 20)},
+                                                         {"tube", OpenCylinder(12, 6)}};
+    for (const auto& [name, mesh] : cases) {
+        Model model(mesh);
+        const int e = model.E();
+        CIARefineMeshCommand command;
+        const std::string out = Optimize(model, 1, &command);
+        EXPECT_LT(command.GetSwapCount(), e) << name;
+        EXPECT_EQ(out.find("stopped after"), std::string::npos) << name << out;
+        EXPECT_LE(command.GetEdgeStack().Top().key, 0.0) << name;
+        EXPECT_TRUE(BrepIsValid(model.manager, model.solid, BrepCheckOptions())) << name;
+    }
+}
+
 struct SameSwapsCase {
     const char* name;
     IndexedMesh (*make)();
@@ -327,4 +345,5 @@ INSTANTIATE_TEST_SUITE_P(Meshes, SameSwapsAsThePlainLoop,
                          [](const ::testing::TestParamInfo<SameSwapsCase>& info) {
                              return std::string(info.param.name);
                          });
+
 
