@@ -1,0 +1,277 @@
+#include "reconstruction/IAProjectionCommand.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "interaction/Glint3DView.h"
+#include "interaction/OffscreenFramebuffer.h"
+#include "math/kzVec4d.h"
+#include "platform/DataPath.h"
+#include "platform/GLSurface.h"
+#include "platform/ImageIO.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+const char kPointFile[] = "Data\\man.data";
+const char kOutputFolder[] = "data1";
+const char kParamFile[] = "data1\\param.data";
+const char kImagePrefix[] = "data1\\";
+
+struct FileCloser {
+    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void Refuse(const std::string& text) {
+    std::cout << text << std::endl;
+    platform::AppMessageBox(text);
+}
+
+// A double rounded to single precision, out of line so that the optimiser
+// cannot pair the steps of a loop into vector operations and drop the
+// rounding on the way.
+__attribute__((noinline)) double ThroughFloat(double value) {
+    return static_cast<double>(static_cast<float>(value));
+}
+
+// Keeps the renderer's OpenGL state across the views: every attribute, both
+// matrices and the framebuffer it draws to.
+class SavedGLState {
+public:
+    SavedGLState() {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    ~SavedGLState() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+    SavedGLState(const SavedGLState&) = delete;
+    SavedGLState& operator=(const SavedGLState&) = delete;
+};
+
+// The renderer's context, current while the object lives.
+class CurrentContext {
+public:
+    explicit CurrentContext(CGlint3DView* pView) : m_pView(pView) {
+        m_bCurrent = pView != nullptr && pView->GetHDC() != nullptr && pView->MakeCurrent() == 0;
+    }
+    ~CurrentContext() {
+        if (m_bCurrent) m_pView->ReleaseCurrent();
+    }
+    CurrentContext(const CurrentContext&) = delete;
+    CurrentContext& operator=(const CurrentContext&) = delete;
+    bool IsCurrent() const { return m_bCurrent; }
+
+private:
+    CGlint3DView* m_pView;
+    bool m_bCurrent;
+};
+
+// The output folder, made when it is missing (as any spelling of it counts).
+bool MakeOutputFolder() {
+    const std::filesystem::path folder = platform::ResolveDataPath(kOutputFolder);
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return true;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+std::string ImageName(int nView) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%i%s", kImagePrefix, nView, ".bmp");
+    return name;
+}
+
+}  // namespace
+
+CIAProjectionCommand::CIAProjectionCommand()
+    : m_pSceneManager(nullptr), m_pElementManager(nullptr), m_pView(nullptr) {}
+
+CIAProjectionCommand::~CIAProjectionCommand() { m_Points.RemoveAll(); }
+
+void CIAProjectionCommand::Execute() {
+    if (!LoadPointCloud()) return;
+    NormalizePointCloud();
+    if (!MakeOutputFolder()) {
+        Refuse(std::string("Cannot make the folder ") + kOutputFolder + "!");
+        return;
+    }
+    std::string matrixLines;
+    int nWritten = 0;
+    DrawViews(matrixLines, nWritten);
+    // The parameters describe exactly the pictures written, also when a
+    // picture could not be written; no picture, no parameter file.
+    if (nWritten > 0 && !WriteParameters(matrixLines, nWritten)) {
+        Refuse(std::string("Cannot write ") + kParamFile + "!");
+    }
+}
+
+bool CIAProjectionCommand::LoadPointCloud() {
+    FilePtr file(std::fopen(platform::ResolveDataPath(kPointFile).c_str(), "r"));
+    if (!file) {
+        Refuse(std::string("Cannot open ") + kPointFile + "!");
+        return false;
+    }
+    int nCount = 0;
+    if (std::fscanf(file.get(), "%i", &nCount) != 1 || nCount <= 0) {
+        Refuse(std::string("No points in ") + kPointFile + "!");
+        return false;
+    }
+    // The word before each point is not used: it is skipped whatever its
+    // length, never stored.
+    std::vector<kzVec3d> points;
+    for (int i = 0; i < nCount; ++i) {
+        float x = 0, y = 0, z = 0;
+        if (std::fscanf(file.get(), "%*s %f %f %f", &x, &y, &z) != 3) {
+            Refuse("Point " + std::to_string(i + 1) + " of " + std::to_string(nCount) + " in " +
+                   kPointFile + " is missing or malformed!");
+            return false;
+        }
+        points.emplace_back(x, y, z);
+    }
+    for (const kzVec3d& p : points) m_Points.Add(p);
+    return true;
+}
+
+void CIAProjectionCommand::NormalizePointCloud() {
+    if (m_Points.Size() == 0) return;
+    const kzVec3d first = m_Points.GetAt(0);
+    double minX = first.x(), maxX = first.x();
+    double minY = first.y(), maxY = first.y();
+    double minZ = first.z(), maxZ = first.z();
+    for (int i = 1; i < m_Points.Size(); ++i) {
+        const kzVec3d& p = m_Points.GetAt(i);
+        if (p.x() > maxX) maxX = p.x();
+        if (p.x() < minX) minX = p.x();
+        if (p.y() > maxY) maxY = p.y();
+        if (p.y() < minY) minY = p.y();
+        if (p.z() > maxZ) maxZ = p.z();
+        if (p.z() < minZ) minZ = p.z();
+    }
+    const kzVec3d centre((maxX + minX) / 2, (maxY + minY) / 2, (maxZ + minZ) / 2);
+    const double dx = maxX - minX, dy = maxY - minY, dz = maxZ - minZ;
+    double largest = dx > dy ? dx : dy;
+    if (!(largest > dz)) largest = dz;
+    // Points all in one place have no size to scale: they are only moved.
+    const double scale = largest > 0.0 ? 2.0 / largest : 1.0;
+    auto step = [scale](double coordinate, double c) {
+        return ThroughFloat(ThroughFloat(ThroughFloat(coordinate) - c) * scale);
+    };
+    for (int i = 0; i < m_Points.Size(); ++i) {
+        const kzVec3d p = m_Points.GetAt(i);
+        m_Points.SetAt(i, kzVec3d(step(p.x(), centre.x()), step(p.y(), centre.y()),
+                                  step(p.z(), centre.z())));
+    }
+}
+
+kzMatrix44d CIAProjectionCommand::ViewRotation(int nElevation, int nAzimuth) {
+    kzMatrix44d tilt;
+    tilt.RotateX(nElevation * DEG2RAD);
+    kzMatrix44d turn;
+    turn.RotateY(nAzimuth * DEG2RAD);
+    return tilt * turn;
+}
+
+std::string CIAProjectionCommand::MatrixLine(const kzMatrix44d& m) {
+    std::string line;
+    char number[64];
+    for (int k = 0; k < 16; ++k) {
+        std::snprintf(number, sizeof(number), "%f ", m(k % 4, k / 4));
+        line += number;
+    }
+    return line + "\r\n";
+}
+
+bool CIAProjectionCommand::DrawViews(std::string& matrixLines, int& nWritten) {
+    CurrentContext context(m_pView);
+    if (!context.IsCurrent()) {
+        Refuse("Cannot draw the projections: the OpenGL context of the view cannot be used!");
+        return false;
+    }
+    SavedGLState saved;
+    COffscreenFramebuffer target;
+    std::string error;
+    if (!target.Create(kPictureWidth, kPictureHeight, &error)) {
+        Refuse("Cannot draw the projections: " + error + "!");
+        return false;
+    }
+    const platform::GLSurface* pSurface = m_pView->GetHDC();
+    std::vector<unsigned char> pixels(static_cast<size_t>(kPictureWidth) * kPictureHeight * 3);
+    for (int e = -50; e < 90; e += 30) {
+        for (int a = 0; a < 360; a += 20) {
+            const kzMatrix44d rotation = ViewRotation(e, a);
+            target.Begin();
+            DrawView(rotation);
+            target.ReadRgb(pixels.data());
+            target.ShowOnPrevious(pSurface->Width(), pSurface->Height());
+            target.End();
+            m_pView->SwapBuffers();
+
+            const std::string name = ImageName(nWritten + 1);
+            int nReserved = 0;
+            if (platform::ImageWriter(platform::ResolveDataPath(name).c_str(), pixels.data(),
+                                      kPictureWidth, kPictureHeight, 3, &nReserved) != 1) {
+                Refuse("Cannot write " + name + "!");
+                return false;
+            }
+            matrixLines += MatrixLine(rotation);
+            ++nWritten;
+        }
+    }
+    return true;
+}
+
+void CIAProjectionCommand::DrawView(const kzMatrix44d& rotation) const {
+    glViewport(0, 0, kPictureWidth, kPictureHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 1, 0, 0, 0, 0, 1, 0);
+
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Plain white squares whatever the view's display settings.
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_POINT_SMOOTH);
+    glPointSize(6);
+    glColor3f(1, 1, 1);
+    glBegin(GL_POINTS);
+    for (int i = 0; i < m_Points.Size(); ++i) {
+        const kzVec4d q = kzMatrix44d::TransformPoint(rotation, kzVec4d(m_Points.GetAt(i)));
+        glVertex3d(q.x, q.y, q.z);
+    }
+    glEnd();
+}
+
+bool CIAProjectionCommand::WriteParameters(const std::string& matrixLines, int nViews) const {
+    // Binary, so the bytes are the same on every system: the count alone on
+    // the first line, then lines ended by a carriage return and a line feed.
+    FilePtr file(std::fopen(platform::ResolveDataPath(kParamFile).c_str(), "wb"));
+    if (!file) return false;
+    bool ok = std::fprintf(file.get(), "%d\n", nViews) > 0 &&
+              std::fprintf(file.get(), "%d %d\r\n", kPictureWidth, kPictureHeight) > 0 &&
+              std::fwrite(matrixLines.data(), 1, matrixLines.size(), file.get()) ==
+                  matrixLines.size();
+    ok = std::fclose(file.release()) == 0 && ok;
+    return ok;
+}
