@@ -17,6 +17,7 @@
 #include "platform/GLSurface.h"
 #include "platform/ImageIO.h"
 #include "platform/MessageBox.h"
+#include "reconstruction/FloatRounding.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ void Refuse(const std::string& text) {
     platform::AppMessageBox(text);
 }
 
-// A double rounded to single precision, out of line so that the optimiser
-// cannot pair the steps of a loop into vector operations and drop the
-// rounding on the way.
-__attribute__((noinline)) double ThroughFloat(double value) {
-    return static_cast<double>(static_cast<float>(value));
-}
+double ThroughFloat(double value) { return static_cast<double>(NarrowToFloat(value)); }
 
 // Keeps the renderer's OpenGL state across the views: every attribute, both
 // matrices and the framebuffer it draws to.
