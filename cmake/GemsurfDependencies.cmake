@@ -5,6 +5,9 @@ find_package(PkgConfig REQUIRED)
 # Headers in the stb/ include folder, code in -lstb: no *_IMPLEMENTATION defines.
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(TIFF REQUIRED)
+# JPEG and PNG through the libraries that are fuzzed and kept up continuously.
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
 
 # ANN has neither pkg-config nor a CMake config.
 find_path(ANN_INCLUDE_DIR ANN/ANN.h REQUIRED)

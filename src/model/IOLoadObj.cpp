@@ -19,6 +19,7 @@
 #include "model/TextureImage.h"
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
+#include "platform/RegularFile.h"
 
 // The lines of a whole text file, read at once. Each line is handed out
 // zero-terminated in place, without its line feed and the carriage returns
@@ -27,7 +28,8 @@ class CIOLoadObj::LineReader {
 public:
     bool Open(const std::string& path)
     {
-        FILE* file = std::fopen(path.c_str(), "rb");
+        // Only regular files: a device never ends, a FIFO blocks the open.
+        FILE* file = platform::OpenRegularFile(path);
         if (!file)
             return false;
         struct stat info {};

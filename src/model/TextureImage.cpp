@@ -13,6 +13,7 @@
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
 #include "platform/ImageIO.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -172,7 +173,8 @@ void CTextureImage::ReadPPMFile(const std::string& path, const char* name)
 {
     ReleasePixels();
     m_nWidth = m_nHeight = m_nComponents = 0;
-    FILE* file = std::fopen(path.c_str(), "rb");
+    // Only regular files: a device or FIFO would never end or never open.
+    FILE* file = platform::OpenRegularFile(path);
     if (!file) {
         std::cerr << "Can not open the PPM file!\n";
         return;
@@ -193,7 +195,6 @@ void CTextureImage::ReadPPMFile(const std::string& path, const char* name)
         count += ScanIntegers(line, 3 - count, values + count);
     }
     const long long width = values[0], height = values[1], maxValue = values[2];
-    const long long maxBytes = std::numeric_limits<unsigned int>::max();
     long long bytes = 0;
     const char* fault = nullptr;
     if (count < 3)
@@ -202,7 +203,10 @@ void CTextureImage::ReadPPMFile(const std::string& path, const char* name)
         fault = "PPM picture has no pixels";
     else if (maxValue <= 0 || maxValue > 255)
         fault = "PPM maximum value is not 1 to 255";
-    else if (width > maxBytes / 3 / height || (bytes = width * height * 3) > BytesLeft(file))
+    else if (width > platform::kMaxImageSide || height > platform::kMaxImageSide ||
+             width * height > platform::kMaxImagePixels)
+        fault = "PPM picture is larger than the limit of 67108864 pixels (8192 x 8192)";
+    else if ((bytes = width * height * 3) > BytesLeft(file))
         fault = "PPM pixel data is short";
     unsigned char* pixels = nullptr;
     if (!fault) {

@@ -9,83 +9,135 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <tiffio.h>
+#include <unistd.h>
+
+#include "platform/ImageDecoders.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 namespace {
-
 constexpr int kRgb = 3;
+}  // namespace
 
-// Every buffer handed out must fit the allocator's 32-bit byte count.
-bool FitsAllocator(long long width, long long height)
-{
-    return width > 0 && height > 0 &&
-           width * height * kRgb <= std::numeric_limits<unsigned int>::max();
-}
+namespace image {
 
 void ReportReadFailure(const char* fileName, const char* reason)
 {
     std::fprintf(stderr, "ImageReader: cannot read \"%s\": %s\n", fileName, reason);
 }
 
-bool IsTiff(const char* fileName)
+bool CheckSize(const char* fileName, long long width, long long height)
 {
-    unsigned char magic[4] = {};
-    FILE* file = std::fopen(fileName, "rb");
-    if (!file)
+    if (width <= 0 || height <= 0) {
+        ReportReadFailure(fileName, "empty picture");
         return false;
-    const size_t got = std::fread(magic, 1, sizeof magic, file);
-    std::fclose(file);
-    if (got != sizeof magic)
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels) {
+        char reason[160];
+        std::snprintf(reason, sizeof reason,
+                      "picture of %lld x %lld pixels is larger than the limit of %lld pixels "
+                      "(8192 x 8192)",
+                      width, height, kMaxImagePixels);
+        ReportReadFailure(fileName, reason);
         return false;
-    // Classic TIFF (42) and BigTIFF (43), either byte order.
-    return (magic[0] == 'I' && magic[1] == 'I' && (magic[2] == 42 || magic[2] == 43) && magic[3] == 0) ||
-           (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 && (magic[3] == 42 || magic[3] == 43));
+    }
+    return true;
 }
 
-struct Decoded {
-    unsigned char* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-};
-
-// stb decodes rows top first; the buffer we hand out runs bottom first.
-Decoded ReadWithStb(const char* fileName, ImageBufferAllocator allocate)
+Decoded DeliverTopFirst(const unsigned char* topFirst, int width, int height,
+                        const char* fileName, ImageBufferAllocator allocate)
 {
     Decoded out;
-    int width = 0, height = 0, channelsInFile = 0;
-    stbi_uc* decoded = stbi_load(fileName, &width, &height, &channelsInFile, kRgb);
-    if (!decoded) {
-        ReportReadFailure(fileName, stbi_failure_reason());
+    const size_t rowBytes = static_cast<size_t>(width) * kRgb;
+    unsigned char* buffer = allocate(static_cast<unsigned int>(rowBytes * height));
+    if (!buffer) {
+        ReportReadFailure(fileName, "out of memory");
         return out;
     }
-    if (!FitsAllocator(width, height)) {
-        ReportReadFailure(fileName, "picture too large");
-    } else if (unsigned char* buffer = allocate(static_cast<unsigned int>(width) * height * kRgb)) {
-        const size_t rowBytes = static_cast<size_t>(width) * kRgb;
-        for (int row = 0; row < height; ++row)
-            std::memcpy(buffer + rowBytes * row, decoded + rowBytes * (height - 1 - row), rowBytes);
-        out = {buffer, width, height};
-    } else {
-        ReportReadFailure(fileName, "out of memory");
+    for (int row = 0; row < height; ++row)
+        std::memcpy(buffer + rowBytes * row, topFirst + rowBytes * (height - 1 - row), rowBytes);
+    return {buffer, width, height};
+}
+
+}  // namespace image
+
+namespace {
+
+using image::CheckSize;
+using image::Decoded;
+using image::ReportReadFailure;
+
+enum class Format { kJpeg, kPng, kTiff, kStb, kUnsupported };
+
+// The format by the first bytes of the file. stb_image is left only the
+// formats the program hands it (BMP, GIF, TGA; TGA has no magic number):
+// files that stb would take for its other formats are refused here.
+Format Sniff(const unsigned char* magic, size_t size)
+{
+    auto startsWith = [&](const char* text, size_t n) {
+        return size >= n && std::memcmp(magic, text, n) == 0;
+    };
+    // Classic TIFF (42) and BigTIFF (43), either byte order.
+    if (size >= 4 && ((magic[0] == 'I' && magic[1] == 'I' && (magic[2] == 42 || magic[2] == 43) &&
+                       magic[3] == 0) ||
+                      (magic[0] == 'M' && magic[1] == 'M' && magic[2] == 0 &&
+                       (magic[3] == 42 || magic[3] == 43))))
+        return Format::kTiff;
+    if (startsWith("\x89PNG\r\n\x1a\n", 8))
+        return Format::kPng;
+    // A JPEG starts with the marker FF D8; markers may be padded with FF.
+    if (size >= 1 && magic[0] == 0xFF) {
+        size_t i = 1;
+        while (i < size && magic[i] == 0xFF)
+            ++i;
+        if (i == size || magic[i] == 0xD8)
+            return Format::kJpeg;
     }
+    if (startsWith("8BPS", 4) || startsWith("\x53\x80\xF6\x34", 4) || startsWith("P5", 2) ||
+        startsWith("P6", 2) || startsWith("#?", 2))
+        return Format::kUnsupported;
+    return Format::kStb;
+}
+
+Decoded ReadWithStb(std::FILE* file, const char* fileName, ImageBufferAllocator allocate)
+{
+    int width = 0, height = 0, channelsInFile = 0;
+    if (!stbi_info_from_file(file, &width, &height, &channelsInFile)) {
+        ReportReadFailure(fileName, stbi_failure_reason());
+        return {};
+    }
+    if (!CheckSize(fileName, width, height))
+        return {};
+    stbi_uc* decoded = stbi_load_from_file(file, &width, &height, &channelsInFile, kRgb);
+    if (!decoded) {
+        ReportReadFailure(fileName, stbi_failure_reason());
+        return {};
+    }
+    const Decoded out = image::DeliverTopFirst(decoded, width, height, fileName, allocate);
     stbi_image_free(decoded);
     return out;
 }
 
 // libtiff's RGBA reader already delivers rows bottom first.
-Decoded ReadWithTiff(const char* fileName, ImageBufferAllocator allocate)
+Decoded ReadWithTiff(std::FILE* file, const char* fileName, ImageBufferAllocator allocate)
 {
     Decoded out;
-    TIFF* tif = TIFFOpen(fileName, "r");
+    const int fd = ::dup(fileno(file));  // TIFFClose closes its own descriptor
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    // A strip or tile of a picture within the pixel limit, 16-bit RGBA at most.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kMaxImagePixels * 8);
+    TIFF* tif = fd < 0 ? nullptr : TIFFFdOpenExt(fd, fileName, "rm", options);
+    TIFFOpenOptionsFree(options);
     if (!tif) {
+        if (fd >= 0)
+            ::close(fd);
         ReportReadFailure(fileName, "not a readable TIFF file");
         return out;
     }
     uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    if (!FitsAllocator(width, height)) {
-        ReportReadFailure(fileName, width && height ? "picture too large" : "empty picture");
+    if (!CheckSize(fileName, width, height)) {
         TIFFClose(tif);
         return out;
     }
@@ -112,6 +164,38 @@ Decoded ReadWithTiff(const char* fileName, ImageBufferAllocator allocate)
     }
     TIFFClose(tif);
     return out;
+}
+
+Decoded ReadFile(const char* fileName, ImageBufferAllocator allocate)
+{
+    std::FILE* file = OpenRegularFile(fileName);
+    if (!file) {
+        ReportReadFailure(fileName, "cannot open the file (missing, or not a regular file)");
+        return {};
+    }
+    unsigned char magic[8] = {};
+    const size_t got = std::fread(magic, 1, sizeof magic, file);
+    std::rewind(file);
+    Decoded image;
+    switch (Sniff(magic, got)) {
+    case Format::kJpeg:
+        image = image::ReadJpeg(file, fileName, allocate);
+        break;
+    case Format::kPng:
+        image = image::ReadPng(file, fileName, allocate);
+        break;
+    case Format::kTiff:
+        image = ReadWithTiff(file, fileName, allocate);
+        break;
+    case Format::kStb:
+        image = ReadWithStb(file, fileName, allocate);
+        break;
+    case Format::kUnsupported:
+        ReportReadFailure(fileName, "unsupported picture format");
+        break;
+    }
+    std::fclose(file);
+    return image;
 }
 
 void WriteToFile(void* context, void* data, int size)
@@ -141,8 +225,7 @@ unsigned char* ImageReader(const char* fileName, int* width, int* height, int* r
         ReportReadFailure(fileName ? fileName : "(null)", "no file name or allocator");
         return nullptr;
     }
-    const Decoded image = IsTiff(fileName) ? ReadWithTiff(fileName, allocate)
-                                           : ReadWithStb(fileName, allocate);
+    const Decoded image = ReadFile(fileName, allocate);
     if (!image.pixels)
         return nullptr;
     Store(width, image.width);

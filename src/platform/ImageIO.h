@@ -14,8 +14,16 @@ namespace platform {
 // the deallocation that matches its allocator.
 using ImageBufferAllocator = unsigned char* (*)(unsigned int byteCount);
 
+// The largest picture read: 8192 x 8192 pixels (192 MB of RGB), and no side
+// longer than 65535. Larger pictures are refused from their header, before
+// anything is allocated for their pixels.
+constexpr long long kMaxImagePixels = 8192LL * 8192;
+constexpr int kMaxImageSide = 65535;
+
 // Reads BMP, PNG, JPG, GIF (first frame), TGA and TIFF files; the format is
-// told by the file's contents, not by its name. On success returns a buffer
+// told by the file's contents, not by its name: JPEG through libjpeg-turbo,
+// PNG through libpng, TIFF through libtiff, BMP, GIF and TGA through
+// stb_image. Only regular files are read. On success returns a buffer
 // of width x height x 3 bytes from allocate, and writes the width, the height
 // and the component count (always 3). On failure reports the reason on the
 // error stream, writes 0 to width, height and components and returns null.

@@ -111,8 +111,9 @@ TEST(TextureImageTest, BadPpmFilesLeaveNoPixels)
         {"maximum value 0", "P6\n4 2\n0\n" + px24, "maximum value"},
         {"two-byte samples", "P6\n4 2\n65535\n" + px24 + px24, "maximum value"},
         {"short pixel data", "P6\n4 2\n255\n" + px24.substr(0, 23), "short"},
-        {"huge sizes", "P6\n100000 100000\n255\n" + px24, "short"},
-        {"sizes beyond int", "P6\n99999999999 99999999999\n255\n" + px24, "short"},
+        {"huge sizes", "P6\n100000 100000\n255\n" + px24, "larger than the limit"},
+        {"sizes beyond int", "P6\n99999999999 99999999999\n255\n" + px24, "larger than the limit"},
+        {"within the limit, data short", "P6\n8192 8192\n255\n" + px24, "short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <zlib.h>
+
 #include "support/ImageFixtures.h"
 
 namespace {
@@ -235,3 +238,102 @@ TEST(ImageWriterTest, FailuresAreReported)
 }
 
 }  // namespace
+
+namespace {
+
+std::string Le32(uint32_t v)
+{
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
+}
+
+std::string Be32(uint32_t v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+            static_cast<char>(v)};
+}
+
+std::string PngChunk(const std::string& typeAndData)
+{
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typeAndData.data()), typeAndData.size());
+    return Be32(static_cast<uint32_t>(typeAndData.size() - 4)) + typeAndData +
+           Be32(static_cast<uint32_t>(crc));
+}
+
+// A PNG declaring width x height RGB pixels, with no pixel data: enough for
+// any reader that trusts the header.
+std::string PngHeader(uint32_t width, uint32_t height)
+{
+    return "\x89PNG\r\n\x1a\n" +
+           PngChunk("IHDR" + Be32(width) + Be32(height) + std::string("\x08\x02\0\0\0", 5)) +
+           PngChunk("IDAT") + PngChunk("IEND");
+}
+
+// A 24-bit BMP header declaring width x height, padded to 100 bytes.
+std::string BmpHeader(uint32_t width, uint32_t height)
+{
+    std::string bmp = "BM" + Le32(100) + Le32(0) + Le32(54) + Le32(40) + Le32(width) +
+                      Le32(height) + std::string("\x01\0\x18\0", 4) + Le32(0) + Le32(0) +
+                      Le32(2835) + Le32(2835) + Le32(0) + Le32(0);
+    bmp.resize(100, '\0');
+    return bmp;
+}
+
+}  // namespace
+
+// Files made to hurt the reader: each gives null, zero sizes and a report
+// naming the file, without hanging, crashing or allocating for a header's
+// claims.
+TEST(ImageReaderTest, HostileFilesAreRefusedWithAReport)
+{
+    fixtures::TempFolder folder;
+    const std::string jpegFault("\xff\xd8\xff\xc4\x00\x1b\x01\xff\xff\x00", 10);
+    const std::string fifo = folder.File("pipe.png");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const std::string zeroLink = folder.File("zero.bmp");
+    std::filesystem::create_symlink("/dev/zero", zeroLink);
+    folder.AddFolder("folder.png");
+    struct Case {
+        std::string file;
+        const char* report;
+    };
+    const Case cases[] = {
+        // Overran stb's Huffman tables; libjpeg-turbo refuses it.
+        {folder.Write("huffman.jpg", jpegFault), "huffman.jpg"},
+        {folder.Write("huffman-named.png", jpegFault), "huffman-named.png"},
+        {folder.Write("huge.png", PngHeader(16384, 16384)), "larger than the limit"},
+        {folder.Write("wide.png", PngHeader(70000, 1)), "IHDR"},
+        {folder.Write("tall.bmp", BmpHeader(16777216, 21)), "larger than the limit"},
+        {folder.Write("empty.bmp", BmpHeader(0, 5)), "empty.bmp"},
+        {fifo, "not a regular file"},
+        {zeroLink, "not a regular file"},
+        {folder.File("folder.png"), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {folder.Write("photoshop.bmp", "8BPS\0\1\0\0\0\0\0\0\0\3"), "unsupported picture format"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testing::internal::CaptureStderr();
+        const Read r = ReadImage(c.file);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.pixels);
+        EXPECT_EQ(0, r.width);
+        EXPECT_EQ(0, r.height);
+        EXPECT_NE(std::string::npos, report.find(c.file)) << report;
+        EXPECT_NE(std::string::npos, report.find(c.report)) << report;
+    }
+}
+
+// The longest side allowed is read in full.
+TEST(ImageReaderTest, PicturesAtTheLimitAreRead)
+{
+    fixtures::TempFolder folder;
+    const std::string file = folder.File("wide.png");
+    const int w = platform::kMaxImageSide, h = 1;
+    std::vector<unsigned char> row(static_cast<size_t>(w) * 3, 9);
+    ASSERT_TRUE(fixtures::WritePng(file, w, h, 3, row));
+    const Read r = ReadImage(file);
+    ASSERT_TRUE(r.pixels);
+    EXPECT_EQ(w, r.width);
+    EXPECT_EQ(row, r.Bytes());
+}
