@@ -12,9 +12,9 @@ namespace {
 constexpr uint32_t kMaxPerType = 0x10000000u;
 
 template <class T>
-T* Create(CDSList<T*>& list, uint32_t type) {
+T* Create(CElementPool<T>& pool, CDSList<T*>& list, uint32_t type) {
     GS_ASSERT(static_cast<uint32_t>(list.Size()) < kMaxPerType);
-    T* element = new T;
+    T* element = pool.New();
     element->SetID(static_cast<uint32_t>(list.Size()) | type);
     list.Add(element);
     return element;
@@ -42,7 +42,7 @@ T* Lookup(const CDSList<T*>& list, uint32_t id, uint32_t type, const char* missi
 }
 
 template <class T>
-void Delete(CDSList<T*>& list, T* element, uint32_t type) {
+void Delete(CElementPool<T>& pool, CDSList<T*>& list, T* element, uint32_t type) {
     GS_ASSERT(element != nullptr);
     if (!element) return;
     const uint32_t index = brep::IndexOf(element->GetID(), type);
@@ -51,14 +51,18 @@ void Delete(CDSList<T*>& list, T* element, uint32_t type) {
     if (!inRange) return;
     T* held = list.GetAt(index);
     if (!held) return;
-    delete held;
+    pool.Delete(held);
     list.SetAt(index, nullptr);
 }
 
+// The list holds every live element of the pool (deleted ones are null).
 template <class T>
-void DeleteAll(CDSList<T*>& list) {
-    for (int i = 0; i < list.Size(); ++i) delete list.GetAt(i);
+void DeleteAll(CElementPool<T>& pool, CDSList<T*>& list) {
+    for (int i = 0; i < list.Size(); ++i) {
+        if (T* element = list.GetAt(i)) CElementPool<T>::Destroy(element);
+    }
     list.RemoveAll();
+    pool.Release();
 }
 
 }  // namespace
@@ -67,12 +71,12 @@ CMANBrepElementManager::CMANBrepElementManager() = default;
 
 CMANBrepElementManager::~CMANBrepElementManager() { Clear(); }
 
-CBrepVertex* CMANBrepElementManager::CreateVertex() { return Create(m_VertexList, brep::kVertexType); }
-CBrepHalfEdge* CMANBrepElementManager::CreateHalfEdge() { return Create(m_HalfEdgeList, brep::kHalfEdgeType); }
-CBrepEdge* CMANBrepElementManager::CreateEdge() { return Create(m_EdgeList, brep::kEdgeType); }
-CBrepLoop* CMANBrepElementManager::CreateLoop() { return Create(m_LoopList, brep::kLoopType); }
-CBrepFace* CMANBrepElementManager::CreateFace() { return Create(m_FaceList, brep::kFaceType); }
-CBrepSolid* CMANBrepElementManager::CreateSolid() { return Create(m_SolidList, brep::kSolidType); }
+CBrepVertex* CMANBrepElementManager::CreateVertex() { return Create(m_VertexPool, m_VertexList, brep::kVertexType); }
+CBrepHalfEdge* CMANBrepElementManager::CreateHalfEdge() { return Create(m_HalfEdgePool, m_HalfEdgeList, brep::kHalfEdgeType); }
+CBrepEdge* CMANBrepElementManager::CreateEdge() { return Create(m_EdgePool, m_EdgeList, brep::kEdgeType); }
+CBrepLoop* CMANBrepElementManager::CreateLoop() { return Create(m_LoopPool, m_LoopList, brep::kLoopType); }
+CBrepFace* CMANBrepElementManager::CreateFace() { return Create(m_FacePool, m_FaceList, brep::kFaceType); }
+CBrepSolid* CMANBrepElementManager::CreateSolid() { return Create(m_SolidPool, m_SolidList, brep::kSolidType); }
 
 CBrepSolid* CMANBrepElementManager::GetSolid(uint32_t id) {
     return Lookup(m_SolidList, id, brep::kSolidType, "The solid does not exsit!");
@@ -138,39 +142,44 @@ void CMANBrepElementManager::ForgetSelected(uint32_t id) {
 
 void CMANBrepElementManager::DeleteVertex(CBrepVertex* v) {
     if (v && v->IsSelected()) ForgetSelected(v->GetID());
-    Delete(m_VertexList, v, brep::kVertexType);
+    Delete(m_VertexPool, m_VertexList, v, brep::kVertexType);
 }
 void CMANBrepElementManager::DeleteHalfEdge(CBrepHalfEdge* h) {
     if (h && h->IsSelected()) ForgetSelected(h->GetID());
-    Delete(m_HalfEdgeList, h, brep::kHalfEdgeType);
+    Delete(m_HalfEdgePool, m_HalfEdgeList, h, brep::kHalfEdgeType);
 }
 void CMANBrepElementManager::DeleteEdge(CBrepEdge* e) {
     if (e && e->IsSelected()) ForgetSelected(e->GetID());
-    Delete(m_EdgeList, e, brep::kEdgeType);
+    Delete(m_EdgePool, m_EdgeList, e, brep::kEdgeType);
 }
 void CMANBrepElementManager::DeleteLoop(CBrepLoop* l) {
     if (l && l->IsSelected()) ForgetSelected(l->GetID());
-    Delete(m_LoopList, l, brep::kLoopType);
+    Delete(m_LoopPool, m_LoopList, l, brep::kLoopType);
 }
 void CMANBrepElementManager::DeleteFace(CBrepFace* f) {
     if (f && f->IsSelected()) ForgetSelected(f->GetID());
-    Delete(m_FaceList, f, brep::kFaceType);
+    Delete(m_FacePool, m_FaceList, f, brep::kFaceType);
 }
 void CMANBrepElementManager::DeleteSolid(CBrepSolid* s) {
     if (s && s->IsSelected()) ForgetSelected(s->GetID());
-    Delete(m_SolidList, s, brep::kSolidType);
+    Delete(m_SolidPool, m_SolidList, s, brep::kSolidType);
 }
 
 void CMANBrepElementManager::Clear() {
-    DeleteAll(m_VertexList);
-    DeleteAll(m_HalfEdgeList);
-    DeleteAll(m_EdgeList);
-    DeleteAll(m_LoopList);
-    DeleteAll(m_FaceList);
-    DeleteAll(m_SolidList);
+    DeleteAll(m_VertexPool, m_VertexList);
+    DeleteAll(m_HalfEdgePool, m_HalfEdgeList);
+    DeleteAll(m_EdgePool, m_EdgeList);
+    DeleteAll(m_LoopPool, m_LoopList);
+    DeleteAll(m_FacePool, m_FaceList);
+    DeleteAll(m_SolidPool, m_SolidList);
     // The numbering restarts, so old IDs would name the new elements.
     m_SelectionList.RemoveAll();
     ++m_nClearCount;
+}
+
+std::size_t CMANBrepElementManager::GetPoolCapacity() const {
+    return m_VertexPool.Capacity() + m_HalfEdgePool.Capacity() + m_EdgePool.Capacity() +
+           m_LoopPool.Capacity() + m_FacePool.Capacity() + m_SolidPool.Capacity();
 }
 
 void CMANBrepElementManager::ToggleSelection(uint32_t id) {

@@ -1,6 +1,7 @@
 #pragma once
-// Owner of every B-rep element: creates and numbers them, looks them up by
-// ID, deletes them (leaving a null slot so IDs are not reused until Clear),
+// Owner of every B-rep element: creates and numbers them (in per-type pools:
+// a deleted element's memory is reused, its ID is not until Clear), looks
+// them up by ID, deletes them (leaving a null slot in the ID list),
 // keeps the selection and holds the material library. Also home of the solid
 // builders, the normalisation and copy of solids and the edge searches.
 
@@ -12,6 +13,7 @@
 #include "math/kzVec2f.h"
 #include "math/kzVec3d.h"
 #include "model/DSBrep.h"
+#include "model/ElementPool.h"
 #include "model/MANMaterialManager.h"
 
 // Selection modes.
@@ -81,6 +83,9 @@ public:
     CDSList<uint32_t>& GetSelectionList() { return m_SelectionList; }
     uint32_t GetSelectionMode() const { return m_SelectionMode; }
 
+    // Element slots the pools hold, used or free, over all six types.
+    std::size_t GetPoolCapacity() const;
+
     CMANMaterialManager& GetMaterialManager() { return m_MaterialManager; }
 
     // The manager's lists hold every element of every solid, with null slots.
@@ -141,6 +146,12 @@ private:
                     std::map<int, std::string>& groupNames, bool echoNames);
     void ForgetSelected(uint32_t id);
 
+    CElementPool<CBrepSolid> m_SolidPool;
+    CElementPool<CBrepFace> m_FacePool;
+    CElementPool<CBrepEdge> m_EdgePool;
+    CElementPool<CBrepHalfEdge> m_HalfEdgePool;
+    CElementPool<CBrepLoop> m_LoopPool;
+    CElementPool<CBrepVertex> m_VertexPool;
     CDSList<CBrepSolid*> m_SolidList;
     CDSList<CBrepFace*> m_FaceList;
     CDSList<CBrepEdge*> m_EdgeList;

@@ -225,3 +225,54 @@ TEST(ElementManager, SecondSolidContinuesTheNumbering) {
     EXPECT_EQ(second->m_EdgeList.GetAt(0)->GetID(), 0x80000006u);
     EXPECT_TRUE(testsupport::ManagerIsValid(m, {true, true}));
 }
+
+// Elements come from per-type pools: a deleted element's memory serves the
+// next one of its type, so edit cycles do not grow the model's memory, while
+// the ID still moves on; a reused slot starts as a fresh element.
+TEST(ElementManager, PoolsReuseFreedSlotsWithFreshElementsAndNewIds) {
+    for (const TypeCase& c : AllTypes()) {
+        SCOPED_TRACE(c.name);
+        CMANBrepElementManager m;
+        std::vector<CBrepElement*> live;
+        for (int i = 0; i < 200; ++i) live.push_back(c.create(m));
+        const std::size_t capacity = m.GetPoolCapacity();
+        for (int cycle = 0; cycle < 1000; ++cycle) {
+            CBrepElement* gone = live[cycle % live.size()];
+            gone->SetSelected(true);
+            c.remove(m, gone);
+            CBrepElement* fresh = c.create(m);
+            EXPECT_EQ(fresh, gone) << "the freed slot is handed out again";
+            EXPECT_FALSE(fresh->IsSelected());
+            EXPECT_EQ(fresh->GetID(), c.type | static_cast<uint32_t>(200 + cycle));
+            live[cycle % live.size()] = fresh;
+        }
+        EXPECT_EQ(m.GetPoolCapacity(), capacity);
+        m.Clear();
+        EXPECT_EQ(m.GetPoolCapacity(), 0u) << "Clear releases the blocks";
+    }
+}
+
+// Deleting and rebuilding whole solids keeps the pools at the size of the
+// largest model held at once.
+TEST(ElementManager, RebuildingSolidsReusesPoolMemory) {
+    CMANBrepElementManager m;
+    testsupport::IndexedMesh mesh = testsupport::CubeQuads();
+    auto deleteAll = [](auto& list, auto remove) {
+        for (int i = 0; i < list.Size(); ++i) {
+            if (auto* e = list.GetAt(i)) remove(e);
+        }
+    };
+    auto buildAndDelete = [&] {
+        ASSERT_NE(m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false), nullptr);
+        deleteAll(m.GetHalfEdgeList(), [&](CBrepHalfEdge* h) { m.DeleteHalfEdge(h); });
+        deleteAll(m.GetEdgeList(), [&](CBrepEdge* e) { m.DeleteEdge(e); });
+        deleteAll(m.GetLoopList(), [&](CBrepLoop* l) { m.DeleteLoop(l); });
+        deleteAll(m.GetFaceList(), [&](CBrepFace* f) { m.DeleteFace(f); });
+        deleteAll(m.GetVertexList(), [&](CBrepVertex* v) { m.DeleteVertex(v); });
+        deleteAll(m.GetSolidList(), [&](CBrepSolid* s) { m.DeleteSolid(s); });
+    };
+    buildAndDelete();
+    const std::size_t capacity = m.GetPoolCapacity();
+    for (int i = 0; i < 20; ++i) buildAndDelete();
+    EXPECT_EQ(m.GetPoolCapacity(), capacity);
+}
