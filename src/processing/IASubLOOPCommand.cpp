@@ -117,7 +117,10 @@ void CIASubLOOPCommand::KeepHiddenCopy(CBrepSolid* model) {
     m_pElementManager->CopySolid(model, copy);
     m_pSceneManager->GetRoot()->AddChild(leaf);
     leaf->SetSolid(copy);
+    // The copy is never drawn: the renderer draws a visible leaf's edges
+    // whatever its solid's flag, so the leaf is hidden too.
     copy->SetVisible(false);
+    leaf->SetVisible(false);
 }
 
 void CIASubLOOPCommand::Execute() {

@@ -132,6 +132,23 @@ TEST_F(ModelSession, ImportShowsTheCubeAndItsCounts)
     SaveScreenshot(QStringLiteral("imported-cube"));
 }
 
+// Loop subdivision keeps the unrefined cube in a hidden leaf: with the
+// refined model hidden too, nothing of either may be left on screen.
+TEST_F(ModelSession, LoopSubdivisionLeavesNoWireframeOfTheHiddenCopy)
+{
+    QImage empty = ViewPixels();
+    Import();
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_TRUE(Command(ID_LOOP_SUBDIVISION));
+        Settle();
+    }
+    EXPECT_EQ(Solid()->GetFaceList().Size(), 12 * 16);
+    EXPECT_NE(ViewPixels(), empty);
+    EXPECT_TRUE(Command(ID_SHOW_ORIGINALMODEL));
+    Settle();
+    EXPECT_EQ(ViewPixels(), empty) << "a copy's wireframe is drawn";
+}
+
 TEST_F(ModelSession, ImportRefusesAnotherEnding)
 {
     Import();
