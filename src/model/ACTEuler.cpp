@@ -15,6 +15,10 @@
 
 namespace {
 
+kzVec2f Midpoint(const kzVec2f& a, const kzVec2f& b) {
+    return kzVec2f((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
+}
+
 CBrepFace* FaceOf(const CBrepHalfEdge* h) {
     return h && h->m_Loop ? h->m_Loop->m_Face : nullptr;
 }
@@ -175,9 +179,15 @@ bool CACTEuler::LSplitEdge(CBrepHalfEdge* h1, CBrepHalfEdge* h2, uint32_t& newVe
     s->m_VertexList.Add(m);
     m->SetPosition(position);
 
-    AddHalfEdge(e, h1->m_Next, m, 0);  // m -> b after h1
+    // The new corner on each side lies halfway along the edge in texture
+    // space too.
+    const kzVec2f tex1 = Midpoint(h1->m_TexCoord, h1->m_Next->m_TexCoord);
+    AddHalfEdge(e, h1->m_Next, m, 0)->m_TexCoord = tex1;  // m -> b after h1
     e->m_HalfEdge2 = h2;
-    if (h2) AddHalfEdge(ne, h2->m_Next, m, 1);  // m -> a after h2
+    if (h2) {
+        const kzVec2f tex2 = Midpoint(h2->m_TexCoord, h2->m_Next->m_TexCoord);
+        AddHalfEdge(ne, h2->m_Next, m, 1)->m_TexCoord = tex2;  // m -> a after h2
+    }
     ne->m_HalfEdge1 = h1;
     h1->m_Edge = ne;
     m->m_HalfEdge = h1->m_Next;
@@ -203,8 +213,13 @@ bool CACTEuler::LMef(CBrepSolid* s, CBrepHalfEdge* h1, CBrepHalfEdge* h2, uint32
     nl->m_Face = nf;
 
     for (CBrepHalfEdge* h = h1; h != h2; h = h->m_Next) h->m_Loop = nl;
+    // The new half-edges start at corners that the face already has: they
+    // take those corners' texture coordinates.
+    const kzVec2f texA = h1->m_TexCoord, texB = h2->m_TexCoord;
     CBrepHalfEdge* g1 = AddHalfEdge(ne, h1, b, 0);
     CBrepHalfEdge* g2 = AddHalfEdge(ne, h2, a, 1);
+    g1->m_TexCoord = texB;
+    g2->m_TexCoord = texA;
     g1->m_Prev->m_Next = g2;
     g2->m_Prev->m_Next = g1;
     std::swap(g1->m_Prev, g2->m_Prev);
