@@ -11,9 +11,10 @@ kzVec3d ScreenToNearPlane(const CCamera& camera, int x, int y) {
     kzVec3d dir = camera.GetCenter() - eye;
     dir.Normalize();
     kzVec3d up = camera.GetUp();
+    up = up - dir * up.Dot(dir);
+    up.Normalize();
     kzVec3d right = up.Cross(-dir);
     right.Normalize();
-    up.Normalize();
     const double dNear = camera.GetNear();
     const double h = std::tan(camera.GetFov() * DEG2RAD / 2) * dNear;
     const double w = camera.GetAspect() * h;

@@ -1,10 +1,8 @@
 #pragma once
 // The point of the camera's near plane under a pixel of the view (origin top
-// left, y downwards). The up vector is only normalised, not made orthogonal
-// to the viewing direction, so with the camera's constructed up vector the
-// point drifts off the drawn image away from the centre row until the first
-// camera command; the splat drawing and the picking share this so that they
-// agree with each other.
+// left, y downwards); the splat drawing and the picking share it. The frame
+// is the one the renderer's look-at builds: up made orthogonal to the
+// viewing direction, which the camera's constructed up vector is not.
 
 #include "math/kzVec3d.h"
 

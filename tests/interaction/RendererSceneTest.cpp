@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "interaction/IASelectCommand.h"
 #include "model/DSBrep.h"
 #include "model/IOLoadObj.h"
 #include "model/MANBrepElementManager.h"
@@ -319,6 +320,46 @@ TEST_F(RendererScene, EachFaceShowsItsMaterialWhateverTheFacesAround)
         SCOPED_TRACE(f);
         EXPECT_EQ(HueOf(AtPoint(kzVec3d(x + 0.3, 0, -0.4))), expected[f]);
     }
+}
+
+// Picking turns a pixel into a ray with the camera's frame, drawing with
+// GLU's look-at, which makes its own up vector orthogonal to the view. The
+// camera as constructed has an up vector that is not: picking must still
+// hit what is drawn under the cursor before any camera command. Points near
+// the corners of the visible faces of a cube that fills the view, far from
+// the centre, show a drift first.
+TEST_F(RendererScene, ClickPicksTheFaceDrawnUnderItBeforeAnyCameraCommand)
+{
+    CBrepSolid* cube = AddCube(-4, 4);
+    m_View.Render();
+    CIASelectCommand select;
+    select.SetCamera(m_View.GetCamera());
+    select.SetSceneManager(m_pWorkspace->GetSceneManager());
+    select.SetPickType(CIASelectCommand::kPickFace);
+    const kzVec3d eye = m_View.GetCamera()->GetEye();
+    int checked = 0;
+    for (int f = 0; f < cube->GetFaceList().Size(); ++f) {
+        CBrepFace* face = cube->GetFaceList().GetAt(f);
+        std::vector<kzVec3d> corners;
+        CBrepHalfEdge* first = face->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+        CBrepHalfEdge* h = first;
+        kzVec3d centre;
+        do {
+            corners.push_back(h->GetVertex()->GetPosition());
+            centre += h->GetVertex()->GetPosition() / 4.0;
+            h = h->GetNext();
+        } while (h != first);
+        if (face->GetNormal().Dot(eye - centre) <= 0)
+            continue;
+        for (const kzVec3d& corner : corners) {
+            const Pixel p = Project(centre + (corner - centre) * 0.9);
+            select.SetScreenPoint(p.x, kHeight - 1 - p.y);
+            select.Execute();
+            EXPECT_EQ(select.GetPickedID(), face->GetID()) << "face " << f << " at " << p.x << ", " << p.y;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 8) << "two faces in sight; the top one is edge-on";
 }
 
 class RendererTexture : public RenderTest {
