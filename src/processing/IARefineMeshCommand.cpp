@@ -20,23 +20,6 @@ namespace {
 // Swaps allowed per edge of the model before a run is taken to be cycling.
 constexpr long long kSwapsPerEdge = 10;
 
-// The vertices joined to v by an edge.
-std::vector<CBrepVertex*> Neighbours(CBrepVertex* v) {
-    std::vector<CBrepVertex*> result;
-    auto add = [&result](CBrepVertex* w) {
-        for (CBrepVertex* known : result) {
-            if (known == w) return;
-        }
-        result.push_back(w);
-    };
-    brep::RotateAroundVertex(v->m_HalfEdge, [&](CBrepHalfEdge* h) {
-        add(h->m_Next->m_Vertex);
-        add(h->m_Prev->m_Vertex);
-        return false;
-    });
-    return result;
-}
-
 CBrepFace* FaceOf(CBrepHalfEdge* h) { return h->m_Loop->m_Face; }
 
 // Whether a half-edge of the face's outer loop starts at the vertex.
@@ -179,35 +162,7 @@ void CIARefineMeshCommand::CollapseZeroLengthEdges() {
     }
 }
 
-bool CIARefineMeshCommand::CanCollapseEdge(CBrepEdge* e) {
-    meshops::EdgeQuad quad;
-    if (!meshops::GetEdgeQuad(e, quad)) return false;
-    CBrepFace* faces[6] = {quad.f1,
-                           quad.f2,
-                           meshops::FaceAcross(quad.h1->m_Next),
-                           meshops::FaceAcross(quad.h1->m_Prev),
-                           meshops::FaceAcross(quad.h2->m_Next),
-                           meshops::FaceAcross(quad.h2->m_Prev)};
-    for (int i = 0; i < 6; ++i) {
-        if (!faces[i]) return false;
-        for (int j = 0; j < i; ++j) {
-            if (faces[i] == faces[j]) return false;
-        }
-    }
-    // The link condition: a third common neighbour would leave two edges
-    // between a and it once b is merged into a.
-    if (quad.c == quad.d) return false;
-    int common = 0;
-    const std::vector<CBrepVertex*> aNeighbours = Neighbours(quad.a);
-    for (CBrepVertex* w : Neighbours(quad.b)) {
-        for (CBrepVertex* u : aNeighbours) {
-            if (u != w) continue;
-            if (w != quad.c && w != quad.d) return false;
-            ++common;
-        }
-    }
-    return common == 2;
-}
+bool CIARefineMeshCommand::CanCollapseEdge(CBrepEdge* e) { return meshops::CanCollapseEdge(e); }
 
 bool CIARefineMeshCommand::CollapseZeroLengthEdge(CBrepEdge* e) {
     GS_ASSERT(e && e->m_HalfEdge1);

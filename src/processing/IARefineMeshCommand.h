@@ -85,9 +85,7 @@ public:
     // b and the faces across (d, b) and (b, c); f1 and f2 stay. Refused
     // (false, nothing changes) unless CanCollapseEdge.
     bool CollapseZeroLengthEdge(CBrepEdge* e);
-    // Both faces triangles, the four faces across the quad edges there and
-    // all six faces distinct, and the ends' only common neighbours are the
-    // two opposite corners: the collapse keeps the model a closed manifold.
+    // meshops::CanCollapseEdge: the collapse keeps the model a closed manifold.
     static bool CanCollapseEdge(CBrepEdge* e);
 
     // ---- Routines that Execute does not call -----------------------------

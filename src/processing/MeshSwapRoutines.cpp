@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <vector>
 
 #include "math/kzCommon.h"
 #include "model/ACTEuler.h"
@@ -111,6 +113,57 @@ bool AreJoined(CBrepVertex* u, CBrepVertex* v) {
     return end == brep::RotationEnd::kStopped;
 }
 
+namespace {
+
+// The vertices joined to v by an edge.
+std::vector<CBrepVertex*> Neighbours(CBrepVertex* v) {
+    std::vector<CBrepVertex*> result;
+    auto add = [&result](CBrepVertex* w) {
+        for (CBrepVertex* known : result) {
+            if (known == w) return;
+        }
+        result.push_back(w);
+    };
+    brep::RotateAroundVertex(v->m_HalfEdge, [&](CBrepHalfEdge* h) {
+        add(h->m_Next->m_Vertex);
+        add(h->m_Prev->m_Vertex);
+        return false;
+    });
+    return result;
+}
+
+}  // namespace
+
+bool CanCollapseEdge(CBrepEdge* e) {
+    EdgeQuad quad;
+    if (!GetEdgeQuad(e, quad)) return false;
+    CBrepFace* faces[6] = {quad.f1,
+                           quad.f2,
+                           FaceAcross(quad.h1->m_Next),
+                           FaceAcross(quad.h1->m_Prev),
+                           FaceAcross(quad.h2->m_Next),
+                           FaceAcross(quad.h2->m_Prev)};
+    for (int i = 0; i < 6; ++i) {
+        if (!faces[i]) return false;
+        for (int j = 0; j < i; ++j) {
+            if (faces[i] == faces[j]) return false;
+        }
+    }
+    // The link condition: a third common neighbour would leave two edges
+    // between a and it once b is merged into a.
+    if (quad.c == quad.d) return false;
+    int common = 0;
+    const std::vector<CBrepVertex*> aNeighbours = Neighbours(quad.a);
+    for (CBrepVertex* w : Neighbours(quad.b)) {
+        for (CBrepVertex* u : aNeighbours) {
+            if (u != w) continue;
+            if (w != quad.c && w != quad.d) return false;
+            ++common;
+        }
+    }
+    return common == 2;
+}
+
 bool IsSwappable(const EdgeQuad& quad) {
     CBrepFace* across[4];
     return FacesAcrossQuad(quad, across) && CornersCanBeJoined(quad);
@@ -209,20 +262,25 @@ bool NeedSwapEdge(CBrepHalfEdge* he1, CBrepHalfEdge* he2) {
     if (AngleBetween(NA, NB) > kFoldLimit && ((b - d).Dot(NA) >= 0 || (a - c).Dot(NB) >= 0))
         return false;
 
+    // Each outer neighbour g shares a quad edge with a new triangle; the far
+    // corner of the quad must not lie on or above g's plane where the two
+    // would meet at a sharp fold. The height is measured from a corner of g
+    // (an end of the shared edge), not from the origin, so that the test
+    // does not depend on where the model stands.
     struct Neighbour {
         CBrepFace* face;
         const kzVec3d* normal;
         const kzVec3d* point;
+        const kzVec3d* corner;
     };
-    const Neighbour neighbours[4] = {{across[0], &NA, &d},
-                                     {across[1], &NB, &d},
-                                     {across[2], &NB, &c},
-                                     {across[3], &NA, &c}};
+    const Neighbour neighbours[4] = {{across[0], &NA, &d, &a},
+                                     {across[1], &NB, &d, &b},
+                                     {across[2], &NB, &c, &b},
+                                     {across[3], &NA, &c, &a}};
     for (const Neighbour& n : neighbours) {
         const kzVec3d ng = n.face->ComputeNormal();
-        // The point is taken as a vector from the origin, as the test has
-        // always been made.
-        if (AngleBetween(ng, *n.normal) > kFoldLimit && n.point->Dot(ng) >= 0) return false;
+        if (AngleBetween(ng, *n.normal) > kFoldLimit && (*n.point - *n.corner).Dot(ng) >= 0)
+            return false;
     }
 
     const kzVec3d bcd[3] = {b, c, d};
@@ -285,6 +343,14 @@ CDSList<unsigned int> GetEdgesForUpdate(CBrepEdge* e) {
 }
 
 int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lines) {
+    return SwapEdges(manager, solid, lines, [](CBrepEdge* e) {
+        return NeedSwapEdge(e->m_HalfEdge1, e->m_HalfEdge2) ? SwapDecision::kSwap
+                                                            : SwapDecision::kKeep;
+    });
+}
+
+int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lines,
+              const std::function<SwapDecision(CBrepEdge*)>& decide) {
     if (!manager || !solid) return 0;
     CDSList<CBrepEdge*>& edges = solid->GetEdgeList();
     const int n = edges.Size();
@@ -292,9 +358,11 @@ int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lin
     for (int i = 0; i < n && i < edges.Size(); ++i) {
         CBrepEdge* e = edges.GetAt(i);
         if (!e) continue;
+        const SwapDecision decision = decide(e);
+        if (decision == SwapDecision::kPassOver) continue;
         // A swap takes the edge out of place i and appends the new one, so
         // the edge that moved into place i is examined next.
-        if (NeedSwapEdge(e->m_HalfEdge1, e->m_HalfEdge2) && SwapEdge(manager, e)) {
+        if (decision == SwapDecision::kSwap && SwapEdge(manager, e)) {
             --i;
             ++swapped;
             if (lines == SweepLines::kWithSwapCount) {

@@ -21,6 +21,7 @@
 //   double p = meshops::ComputeEdgePriority(e); // > 0: swapping lowers bending
 
 #include <cstdint>
+#include <functional>
 
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
@@ -107,6 +108,10 @@ CDSList<unsigned int> GetEdgesForUpdate(CBrepEdge* e);
 // What the sweep writes besides "Current edge number: " for every edge.
 enum class SweepLines { kPlain, kWithSwapCount };
 
+// What a sweep's criterion says about one edge: pass it over without a
+// console line, keep it, or swap it.
+enum class SwapDecision { kPassOver, kKeep, kSwap };
+
 // One sweep over the solid's edge list: n = its size at the start; entry i
 // is swapped when NeedSwapEdge says so, and then index i is examined again
 // (the swap erased the entry and appended the new edge at the end). Writes
@@ -114,5 +119,15 @@ enum class SweepLines { kPlain, kWithSwapCount };
 // kWithSwapCount also "The total number of edges swapped: " and
 // "The edge num:" after each swap. Returns the number of swaps.
 int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lines);
+// The same sweep with another criterion; an edge that is passed over gets no
+// "Current edge number: " line. A swap the quad does not allow is not made.
+int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lines,
+              const std::function<SwapDecision(CBrepEdge*)>& decide);
+
+// Whether e can be collapsed without breaking the closed manifold: both
+// faces triangles, the four faces across the quad edges there and all six
+// faces distinct, and the ends' only common neighbours the two opposite
+// corners (the link condition).
+bool CanCollapseEdge(CBrepEdge* e);
 
 }  // namespace meshops

@@ -96,6 +96,41 @@ TEST(NeedSwapEdge, NeverOnTheBorderOrWithoutTheQuad) {
     EXPECT_FALSE(meshops::NeedSwapEdge(nullptr, nullptr));
 }
 
+// The fold test against an outer neighbour measures the far corner's height
+// over the neighbour's plane from a corner of that face: moving the whole
+// model changes nothing, and a flap folded up over the quad stops the swap
+// while one folded down does not.
+TEST(NeedSwapEdge, FoldAgainstANeighbourDoesNotDependOnWhereTheModelStands) {
+    auto decide = [](double turn, const kzVec3d& offset) {
+        Model model(ShearedGrid(4, 0.3));
+        CBrepEdge* e = InnerDiagonal(model, 4);
+        meshops::EdgeQuad quad;
+        EXPECT_TRUE(meshops::GetEdgeQuad(e, quad));
+        // The face across c-a turned about that edge by turn radians.
+        CBrepHalfEdge* across = quad.h1->GetPrev()->GetMate();
+        CBrepVertex* far = across->GetPrev()->GetVertex();
+        const kzVec3d origin = quad.c->GetPosition();
+        kzVec3d axis = quad.a->GetPosition() - origin;
+        axis.Normalize();
+        const kzVec3d r = far->GetPosition() - origin;
+        const kzVec3d along = r.Dot(axis) * axis;
+        const kzVec3d radial = r - along;
+        far->SetPosition(origin + along + std::cos(turn) * radial +
+                         std::sin(turn) * axis.Cross(radial));
+        for (int i = 0; i < model.V(); ++i)
+            model.Vertex(i)->SetPosition(model.Vertex(i)->GetPosition() + offset);
+        return meshops::NeedSwapEdge(e->GetHalfEdge1(), e->GetHalfEdge2());
+    };
+    const double fold = 170.0 * kPi / 180.0;
+    const bool up = decide(fold, kzVec3d(0, 0, 0));
+    const bool down = decide(-fold, kzVec3d(0, 0, 0));
+    EXPECT_NE(up, down);
+    for (const kzVec3d& offset : {kzVec3d(0, 0, 50), kzVec3d(0, 0, -50), kzVec3d(-40, 30, 20)}) {
+        EXPECT_EQ(decide(fold, offset), up);
+        EXPECT_EQ(decide(-fold, offset), down);
+    }
+}
+
 // ---- IsProjectionInTriangle -------------------------------------------------
 
 TEST(IsProjectionInTriangle, ProjectsAlongTheDirectionAndAllowsTheTolerance) {
