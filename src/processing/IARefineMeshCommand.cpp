@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "processing/MeshChecks.h"
 #include "processing/MeshSwapRoutines.h"
+#include "processing/PrioritySwapLoop.h"
 
 namespace {
 
@@ -104,12 +105,7 @@ CDSList<unsigned int> CIARefineMeshCommand::getEdgesForUpdate(CBrepEdge* e) {
 }
 
 void CIARefineMeshCommand::updateEdgeStack(CDSList<unsigned int>& list) {
-    m_EdgeStack.PopTop();
-    if (list.Size() == 0) return;
-    const unsigned int newEdge = list.GetAt(0);
-    m_EdgeStack.Insert(computeEdgePriority(m_pElementManager->GetEdge(newEdge)), newEdge);
-    list.Remove(newEdge);
-    m_EdgeStack.Rekey(list, [this](uint32_t id) {
+    meshops::UpdateEdgeStack(m_EdgeStack, list, [this](uint32_t id) {
         return computeEdgePriority(m_pElementManager->GetEdge(id));
     });
 }
@@ -121,30 +117,8 @@ void CIARefineMeshCommand::swapEdgesByStack() {
     initializeEdgeStack();
     const long long limit = m_nSwapLimit > 0 ? m_nSwapLimit
                                              : kSwapsPerEdge * m_pSolid->GetEdgeList().Size();
-
-    // A swap kills one edge and one face and appends one of each; kept
-    // aside, the solid's lists are not searched and shifted at every swap.
-    CDeferredSolidLists lists(m_pElementManager, m_pSolid);
-    while (!m_EdgeStack.IsEmpty() && m_EdgeStack.Top().key > 0.0) {
-        if (m_nSwaps >= limit) {
-            std::cout << "Optimize: stopped after " << m_nSwaps
-                      << " edge swaps; edges are being swapped back and forth." << std::endl;
-            break;
-        }
-        const uint32_t id = m_EdgeStack.Top().id;
-        CBrepEdge* swapped = swapEdge(m_pElementManager->GetEdge(id));
-        lists.Collect();
-        if (!swapped) {
-            // Not swappable after all: out of the way, so the loop moves on.
-            m_EdgeStack.PopTop();
-            m_EdgeStack.Insert(meshops::kNoSwapPriority, id);
-            continue;
-        }
-        ++m_nSwaps;
-        CDSList<unsigned int> list = getEdgesForUpdate(swapped);
-        updateEdgeStack(list);
-    }
-    lists.Restore();
+    m_nSwaps = meshops::RunPrioritySwaps(*this, m_pElementManager, m_pSolid, m_EdgeStack, 0.0, limit,
+                                         "Optimize", [] {});
 }
 
 // ---- Zero-length edges ----------------------------------------------------
