@@ -81,15 +81,8 @@ void CIARefineMeshCommand::SwapEdgesMode3() { swapEdgesByStack(); }
 
 void CIARefineMeshCommand::initializeEdgeStack() {
     if (!m_pSolid) return;
-    CDSList<CBrepEdge*>& edges = m_pSolid->GetEdgeList();
-    std::vector<std::pair<double, uint32_t>> entries;
-    entries.reserve(edges.Size());
-    for (int i = 0; i < edges.Size(); ++i) {
-        CBrepEdge* e = edges.GetAt(i);
-        const float key = static_cast<float>(computeEdgePriority(e));
-        entries.push_back({static_cast<double>(key), e->GetID()});
-    }
-    m_EdgeStack.InsertAll(entries);
+    meshops::InitializeEdgeStack(m_EdgeStack, m_pSolid,
+                                 [this](CBrepEdge* e) { return computeEdgePriority(e); });
 }
 
 double CIARefineMeshCommand::computeEdgePriority(CBrepEdge* e) {

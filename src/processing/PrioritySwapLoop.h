@@ -19,8 +19,11 @@
 
 #include <cstdint>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "math/DSList.h"
+#include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
 #include "processing/EdgePriorityStack.h"
 #include "processing/MeshSwapRoutines.h"
@@ -56,6 +59,21 @@ long long RunPrioritySwaps(Owner& owner, CMANBrepElementManager* manager, CBrepS
     }
     lists.Restore();
     return swaps;
+}
+
+// One entry per edge of the solid, in edge-list order, each priority rounded
+// to single precision.
+template <class PriorityOf>
+void InitializeEdgeStack(CEdgePriorityStack& stack, CBrepSolid* solid, PriorityOf&& priorityOf) {
+    CDSList<CBrepEdge*>& edges = solid->GetEdgeList();
+    std::vector<std::pair<double, uint32_t>> entries;
+    entries.reserve(edges.Size());
+    for (int i = 0; i < edges.Size(); ++i) {
+        CBrepEdge* e = edges.GetAt(i);
+        const float key = static_cast<float>(priorityOf(e));
+        entries.push_back({static_cast<double>(key), e->GetID()});
+    }
+    stack.InsertAll(entries);
 }
 
 // The update after a swap: drops the top entry (the edge just swapped),
