@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "interaction/MarkerPixels.h"
 #include "math/kzException.h"
 #include "math/kzVec4d.h"
 #include "model/MANSceneManager.h"
@@ -149,42 +150,26 @@ void CIAGenerateSplatCommand::ProcessImages() {
 }
 
 bool CIAGenerateSplatCommand::AddSplatFromImage(int nImage, const unsigned char* pPixels) {
-    const size_t nWidth = static_cast<size_t>(m_nImageWidth);
-    const size_t nHeight = static_cast<size_t>(m_nImageHeight);
-    bool bFound = false;
-    size_t firstC = 0, firstR = 0, lastC = 0, lastR = 0;
-    for (size_t r = 0; r < nHeight; ++r) {
-        for (size_t c = 0; c < nWidth; ++c) {
-            const unsigned char* pPixel = pPixels + (r * nWidth + c) * 3;
-            if (pPixel[1] == 0 || pPixel[0] != 0) continue;
-            if (!bFound) {
-                firstC = c;
-                firstR = r;
-                bFound = true;
-            }
-            lastC = c;
-            lastR = r;
-        }
-    }
-    if (!bFound) return true;
+    const MarkerSpan span = FindMarkerSpan(m_nImageWidth, m_nImageHeight, pPixels);
+    if (!span.bFound) return true;
     if (nImage < 1 || nImage > m_CameraMatrices.Size()) return false;
 
     // Pixel to view coordinates, in single precision: the image spans x from
     // -a to a and y from -b to b, row 0 at y = -b.
     const float sx = static_cast<float>(m_nImageWidth) / static_cast<float>(2 * m_nHalfWidth);
     const float sy = static_cast<float>(m_nImageHeight) / static_cast<float>(2 * m_nHalfHeight);
-    auto viewX = [&](size_t c) {
+    auto viewX = [&](int c) {
         return static_cast<float>(c) / sx - static_cast<float>(m_nHalfWidth);
     };
-    auto viewY = [&](size_t r) {
+    auto viewY = [&](int r) {
         return static_cast<float>(r) / sy - static_cast<float>(m_nHalfHeight);
     };
     const double dDepth = static_cast<double>(0.2f);
     const kzVec4d corners[4] = {
-        kzVec4d(viewX(firstC), viewY(firstR), dDepth, 1.0),
-        kzVec4d(viewX(lastC), viewY(lastR), dDepth, 1.0),
-        kzVec4d(viewX(lastC), viewY(lastR), -dDepth, 1.0),
-        kzVec4d(viewX(firstC), viewY(firstR), -dDepth, 1.0),
+        kzVec4d(viewX(span.nFirstX), viewY(span.nFirstY), dDepth, 1.0),
+        kzVec4d(viewX(span.nLastX), viewY(span.nLastY), dDepth, 1.0),
+        kzVec4d(viewX(span.nLastX), viewY(span.nLastY), -dDepth, 1.0),
+        kzVec4d(viewX(span.nFirstX), viewY(span.nFirstY), -dDepth, 1.0),
     };
 
     CSplat splat;
