@@ -104,7 +104,8 @@ int CMarchingCubes::Polygonise(const CMCCell& cell, float iso, CMCTriangle* out)
 }
 
 void CMarchingCubes::GenerateTriangleMesh(const CSignedDistanceGrid& grid, float iso,
-                                          std::vector<CMCTriangle>& triangles) {
+                                          std::vector<CMCTriangle>& triangles,
+                                          int nMaxTriangles) {
     CMCTriangle cellTriangles[5];
     for (int i = 0; i < CSignedDistanceGrid::kSizeI - 1; ++i) {
         for (int j = 0; j < CSignedDistanceGrid::kSizeJ - 1; ++j) {
@@ -115,7 +116,7 @@ void CMarchingCubes::GenerateTriangleMesh(const CSignedDistanceGrid& grid, float
                     cell.p[c] = GridPointPosition(i + o[0], j + o[1], k + o[2]);
                     cell.val[c] = grid.At(i + o[0], j + o[1], k + o[2]);
                 }
-                if (triangles.size() + 10 >= static_cast<size_t>(kMaxTriangles)) return;
+                if (triangles.size() + 10 >= static_cast<size_t>(nMaxTriangles)) return;
                 const int nNew = Polygonise(cell, iso, cellTriangles);
                 triangles.insert(triangles.end(), cellTriangles, cellTriangles + nNew);
             }

@@ -42,9 +42,10 @@ public:
 
     // Triangulates every cell of the grid's block, appending to triangles
     // (which may already hold some), and prints "Generate triangles mesh ok.."
-    // unless the buffer filled up first.
+    // unless the buffer (nMaxTriangles records) filled up first.
     static void GenerateTriangleMesh(const CSignedDistanceGrid& grid, float iso,
-                                     std::vector<CMCTriangle>& triangles);
+                                     std::vector<CMCTriangle>& triangles,
+                                     int nMaxTriangles = kMaxTriangles);
 
     // The grid point's position, in single precision.
     static kzVec3f GridPointPosition(int i, int j, int k);

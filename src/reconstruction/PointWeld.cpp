@@ -40,13 +40,23 @@ int CPointWeld::Find(const kzVec3d& p) const {
         }
         return -1;
     }
+    // Neighbouring cells can hold an equal point only where p lies within the
+    // tolerance of the cell's face (with room for the rounding of the division).
+    const double c[3] = {p.x(), p.y(), p.z()};
+    const int64_t q[3] = {key.x, key.y, key.z};
+    int64_t from[3], to[3];
+    for (int a = 0; a < 3; ++a) {
+        const double offset = c[a] - static_cast<double>(q[a]) * kCell;
+        from[a] = q[a] - (offset < 2 * kzPointTolerance ? 1 : 0);
+        to[a] = q[a] + (kCell - offset < 2 * kzPointTolerance ? 1 : 0);
+    }
     int nFirst = -1;
-    for (int64_t dx = -1; dx <= 1; ++dx) {
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-            for (int64_t dz = -1; dz <= 1; ++dz) {
-                const auto cell = m_Cells.find(Key{key.x + dx, key.y + dy, key.z + dz});
+    for (int64_t x = from[0]; x <= to[0]; ++x) {
+        for (int64_t y = from[1]; y <= to[1]; ++y) {
+            for (int64_t z = from[2]; z <= to[2]; ++z) {
+                const auto cell = m_Cells.find(Key{x, y, z});
                 if (cell == m_Cells.end()) continue;
-                for (int i : cell->second) {
+                for (int i = cell->second; i != -1; i = m_Next[i]) {
                     if ((nFirst == -1 || i < nFirst) && m_Points.GetAt(i) == p) nFirst = i;
                 }
             }
@@ -60,7 +70,14 @@ int CPointWeld::FindOrAdd(const kzVec3d& p) {
     if (nFound != -1) return nFound;
     m_Points.Add(p);
     const int nIndex = m_Points.Size() - 1;
+    m_Next.push_back(-1);
     Key key;
-    if (MakeKey(p, key)) m_Cells[key].push_back(nIndex);
+    if (MakeKey(p, key)) {
+        const auto [cell, bNew] = m_Cells.try_emplace(key, nIndex);
+        if (!bNew) {
+            m_Next[nIndex] = cell->second;
+            cell->second = nIndex;
+        }
+    }
     return nIndex;
 }

@@ -37,5 +37,8 @@ private:
     static bool MakeKey(const kzVec3d& p, Key& key);
 
     CDSList<kzVec3d> m_Points;
-    std::unordered_map<Key, std::vector<int>, KeyHash> m_Cells;
+    // The last point added to each cell, and for each point the one added
+    // to its cell before it (-1 ends the chain).
+    std::unordered_map<Key, int, KeyHash> m_Cells;
+    std::vector<int> m_Next;
 };
