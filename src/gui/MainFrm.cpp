@@ -303,7 +303,9 @@ void CMainFrame::BuildAccelerators()
     auto keys = [&](int id, std::initializer_list<QKeySequence> sequences) {
         QAction* action = MakeAction(id);
         action->setShortcuts(QList<QKeySequence>(sequences));
-        action->setShortcutContext(Qt::ApplicationShortcut);
+        // Only while the main window is active: Ctrl+N pressed in a modeless
+        // dialog must not start a new document behind it.
+        action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     };
     keys(ID_FILE_NEW, {QKeySequence(Qt::CTRL | Qt::Key_N)});

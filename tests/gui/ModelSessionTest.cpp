@@ -13,6 +13,7 @@
 
 #include "GuiFixture.h"
 #include "gui/Resource.h"
+#include "gui/SetLightingDlg.h"
 #include "gui/SetMaterialWindow.h"
 #include "interaction/IASelectTool.h"
 #include "interaction/IATool.h"
@@ -147,6 +148,30 @@ TEST_F(ModelSession, LoopSubdivisionLeavesNoWireframeOfTheHiddenCopy)
     EXPECT_TRUE(Command(ID_SHOW_ORIGINALMODEL));
     Settle();
     EXPECT_EQ(ViewPixels(), empty) << "a copy's wireframe is drawn";
+}
+
+// The main window's keys act only while it is the active window: Ctrl+N in
+// a lighting dialog must not start a new document and lose the model.
+TEST_F(ModelSession, MainWindowKeysDoNotActInsideAModelessDialog)
+{
+    Import();
+    ASSERT_TRUE(Command(ID_SET_LIGHTING));
+    auto* dialog = Frame()->findChild<CSetLightingDlg*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    ASSERT_NE(Solid(), nullptr);
+    EXPECT_EQ(Solid()->GetFaceList().Size(), 12) << "the model stays";
+    EXPECT_EQ(CSetLightingDlg::OpenCount(), 1);
+
+    // In the main window the same key starts a new document.
+    Frame()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    QTest::keyClick(GL(), Qt::Key_N, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(Solid(), nullptr);
 }
 
 TEST_F(ModelSession, ImportRefusesAnotherEnding)
