@@ -62,6 +62,10 @@ public:
     // Panes 4 to 6: "CAP", "NUM", "SCRL" while the lock is on, blank off.
     void UpdateLockPanes();
 
+    // No menu of toolbars on a right click in the bar area: the program has
+    // none, and Qt's would offer switches without names.
+    QMenu* createPopupMenu() override { return nullptr; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,6 +1,7 @@
 // The application shell: start-up, the menus and bars, command routing,
 // the About box and the framework's File commands.
 
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +12,9 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+
+#include <QContextMenuEvent>
 #include <QToolBar>
 
 #include "GuiFixture.h"
@@ -126,6 +130,27 @@ TEST_F(Shell, ToolbarAndStatusBarSwitchesShowTheirState)
     EXPECT_TRUE(Command(ID_VIEW_STATUS_BAR));
     EXPECT_FALSE(Frame()->StatusBar()->isVisible());
     EXPECT_FALSE(Frame()->Action(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+// A right click on either toolbar opens no menu (Qt's own would list the
+// bars under blank names and hide them).
+TEST_F(Shell, RightClickOnTheToolbarsOpensNoMenu)
+{
+    for (QToolBar* bar : {Frame()->MainToolBar(), Frame()->SelectBar()}) {
+        bool popped = false;
+        QTimer::singleShot(300, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popped = true;
+                popup->close();
+            }
+        });
+        const QPoint at(bar->width() - 2, bar->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &event);
+        Settle(400);
+        EXPECT_FALSE(popped) << bar->objectName().toStdString();
+        EXPECT_TRUE(bar->isVisible());
+    }
 }
 
 TEST_F(Shell, AboutFromMenuAndToolbarIsTheSameModalBox)
