@@ -507,13 +507,8 @@ void CGlint3DView::ToggleSelection(uint32_t id)
 
 void CGlint3DView::DrawScene()
 {
-    m_pStatusSolid = nullptr;
     CSceneGroup* root = Root();
-    if (root && root->GetChildren().Size() > 0) {
-        CSceneNode* first = root->GetChildren().GetAt(0);
-        if (first && (first->GetID() & scene::kTypeMask) == scene::kLeafType)
-            m_pStatusSolid = static_cast<CSceneLeaf*>(first)->GetSolid();
-    }
+    m_pStatusSolid = FirstShownSolid(root);
     if (m_nFlags & view::kTexture)
         CreateTextures();
     if (root)
@@ -524,6 +519,24 @@ void CGlint3DView::DrawScene()
         DrawHighlights(elements->GetSelectionList(), true);
     DrawHighlights(m_HoverList, false);
     ShowStatusCounts();
+}
+
+// The counts are those of the model on screen: a simplification hides the
+// model in the first leaf and shows its result in a later one.
+CBrepSolid* CGlint3DView::FirstShownSolid(CSceneGroup* root)
+{
+    if (!root)
+        return nullptr;
+    CDSList<CSceneNode*>& children = root->GetChildren();
+    for (int i = 0; i < children.Size(); ++i) {
+        CSceneNode* child = children.GetAt(i);
+        if (!child || (child->GetID() & scene::kTypeMask) != scene::kLeafType || !child->IsVisible())
+            continue;
+        CBrepSolid* solid = static_cast<CSceneLeaf*>(child)->GetSolid();
+        if (solid && solid->IsVisible())
+            return solid;
+    }
+    return nullptr;
 }
 
 void CGlint3DView::DrawNode(CSceneGroup* group)

@@ -180,6 +180,7 @@ private:
     // Scene.
     void DrawScene();
     void DrawNode(CSceneGroup* group);
+    static CBrepSolid* FirstShownSolid(CSceneGroup* root);
     void DrawLeaf(CSceneLeaf* leaf);
     void DrawEdges(CBrepSolid* solid);
     void DrawFaces(CBrepSolid* solid);

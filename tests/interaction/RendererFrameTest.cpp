@@ -112,7 +112,7 @@ TEST_F(RendererFrame, StatusPanesCountTheModelOrShowZero)
     EXPECT_EQ(platform::StatusPaneText(platform::kPaneVertexCount), "顶点数: 0");
     EXPECT_EQ(platform::StatusPaneText(platform::kPaneFaceCount), "面片数: 0");
 
-    AddCube();
+    CBrepSolid* cube = AddCube();
     m_View.Render();
     EXPECT_EQ(platform::StatusPaneText(platform::kPaneVertexCount), "顶点数: 8");
     EXPECT_EQ(platform::StatusPaneText(platform::kPaneFaceCount), "面片数: 6");
@@ -130,6 +130,17 @@ TEST_F(RendererFrame, StatusPanesCountTheModelOrShowZero)
     m_View.SetFlags(0x4);
     m_View.Render();
     EXPECT_EQ(platform::StatusPaneText(platform::kPaneFaceCount), "面片数: 6");
+
+    // A hidden first leaf (the model a simplification replaced) is not the
+    // model on screen: the first shown one is counted, or none.
+    m_pWorkspace->m_ElementManager.ToggleSelection(tetra->GetID());
+    LeafOf(cube)->SetVisible(false);
+    cube->SetVisible(false);
+    m_View.Render();
+    EXPECT_EQ(platform::StatusPaneText(platform::kPaneFaceCount), "面片数: 4");
+    LeafOf(tetra)->SetVisible(false);
+    m_View.Render();
+    EXPECT_EQ(platform::StatusPaneText(platform::kPaneFaceCount), "面片数: 0");
 }
 
 TEST_F(RendererFrame, EveryFrameSetsTheViewportFromTheCamera)
