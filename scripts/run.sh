@@ -1,10 +1,15 @@
 #!/bin/sh
-# Installs what is missing, builds and starts Gemsurf.
+# Installs what is missing, builds and starts Gemsurf from the project root,
+# where the reconstruction commands find their data files (data/, generated
+# by build/bin/gemsurf_demodata when it is missing).
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
 ./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 program=build/bin/gemsurf
+if [ ! -d data ]; then
+    build/bin/gemsurf_demodata data
+fi
 if [ ! -x "$program" ]; then
     echo "The desktop program is not part of this build yet; the libraries and tests are built in build/."
     exit 0

@@ -15,6 +15,7 @@
 #include "gui/SubdivisionDialog.h"
 #include "interaction/IASetMaterialCommand.h"
 #include "processing/ProcessingCommands.h"
+#include "reconstruction/ReconstructionCommands.h"
 #include "platform/Console.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -72,6 +73,7 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
     RegisterSubdivisionDialog();
     RegisterSetMaterialCommand();
     RegisterProcessingCommands();
+    RegisterReconstructionCommands();
 
     m_pDocument = std::make_unique<CGemsurfDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();

@@ -1,6 +1,7 @@
 #include "support/TestMeshes.h"
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -208,6 +209,23 @@ IndexedMesh ToIndexedMesh(CBrepSolid* solid) {
         m.cornersPerFace.Add(count);
     }
     return m;
+}
+
+std::string ObjText(const IndexedMesh& mesh) {
+    std::string text;
+    char line[128];
+    for (int i = 0; i < mesh.positions.Size(); ++i) {
+        const kzVec3d p = mesh.positions.GetAt(i);
+        std::snprintf(line, sizeof line, "v %.17g %.17g %.17g\n", p.x(), p.y(), p.z());
+        text += line;
+    }
+    int at = 0;
+    for (int f = 0; f < mesh.cornersPerFace.Size(); ++f) {
+        text += "f";
+        for (int k = 0; k < mesh.cornersPerFace.GetAt(f); ++k) text += " " + std::to_string(mesh.corners.GetAt(at++));
+        text += "\n";
+    }
+    return text;
 }
 
 double SignedVolume(const IndexedMesh& mesh) {

@@ -21,6 +21,7 @@
 //   NoisySphere(k, a, s) an Icosphere(k) with every radius in [1-a, 1+a]
 
 #include <cstdint>
+#include <string>
 
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
@@ -89,6 +90,9 @@ CBrepSolid* LoadModel(CMANBrepElementManager& manager, CMANSceneManager& scene,
 // the solid's own vertex list (1-based). Vertices outside the list give 0.
 IndexedMesh ToIndexedMesh(CBrepSolid* solid);
 
+// The mesh as the text of an OBJ file ("v" lines with 17 digits, "f" lines),
+// for tests that import it.
+std::string ObjText(const IndexedMesh& mesh);
 // Sum of the signed volumes of the tetrahedra (origin, face fan); positive
 // for a closed mesh whose faces point outwards.
 double SignedVolume(const IndexedMesh& mesh);

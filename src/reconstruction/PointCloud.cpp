@@ -1,0 +1,148 @@
+#include "reconstruction/PointCloud.h"
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "interaction/Glint3DView.h"
+#include "model/DSBrep.h"
+#include "platform/DataPath.h"
+#include "platform/MessageBox.h"
+#include "reconstruction/FloatRounding.h"
+
+namespace recon {
+
+namespace {
+
+// "点云大小: " in the console's code page (GBK).
+const char kCloudSizeLine[] = "\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: ";
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void Complain(const std::string& text, unsigned type = platform::kMbOk) {
+    std::cout << text << '\n';
+    platform::AppMessageBox(text, type);
+}
+
+// Reads up to nDeclared records; stops at the first conversion that fails,
+// so a short or malformed file gives only its complete records.
+void ReadRecords(std::FILE* file, int nDeclared, bool bNameTokens, CDSList<kzVec3d>& read) {
+    for (int i = 0; i < nDeclared; ++i) {
+        if (bNameTokens) {
+            char name[256];
+            if (std::fscanf(file, "%255s ", name) != 1) return;
+        }
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if (std::fscanf(file, "%f", &x) != 1 || std::fscanf(file, "%f", &y) != 1 ||
+            std::fscanf(file, "%f\n", &z) != 1) {
+            return;
+        }
+        read.Add(kzVec3d(x, y, z));
+    }
+}
+
+// read: the points of this file; nCloud: the command's whole cloud.
+void HandOver(ProjectedHandover handover, const CDSList<kzVec3d>& read, int nCloud,
+              CDSList<kzVec3d>& projected) {
+    switch (handover) {
+    case ProjectedHandover::kNone:
+        break;
+    case ProjectedHandover::kAppendCloud:
+        projected.Append(read);
+        break;
+    case ProjectedHandover::kResizeToCloud:
+        projected.SetSize(nCloud);
+        break;
+    }
+}
+
+// The box normalisation over any indexed set of positions.
+template <class Get, class Set>
+double NormalizeSet(int n, Get get, Set set, Precision precision) {
+    if (n <= 0) return 1.0;
+    const kzVec3d first = get(0);
+    double minx = first.x(), miny = first.y(), minz = first.z();
+    double maxx = minx, maxy = miny, maxz = minz;
+    for (int i = 1; i < n; ++i) {
+        const kzVec3d p = get(i);
+        if (p.x() > maxx) maxx = p.x();
+        if (p.x() < minx) minx = p.x();
+        if (p.y() > maxy) maxy = p.y();
+        if (p.y() < miny) miny = p.y();
+        if (p.z() > maxz) maxz = p.z();
+        if (p.z() < minz) minz = p.z();
+    }
+    const double dx = maxx - minx, dy = maxy - miny, dz = maxz - minz;
+    const kzVec3d c((maxx + minx) / 2, (maxy + miny) / 2, (maxz + minz) / 2);
+    double largest = dx > dy ? dx : dy;
+    if (!(largest > dz)) largest = dz;
+    // Points that all coincide have no size to scale: they are only moved.
+    const double s = largest > 0.0 ? 2 / largest : 1.0;
+
+    for (int i = 0; i < n; ++i) {
+        const kzVec3d p = get(i);
+        if (precision == Precision::kDouble) {
+            set(i, kzVec3d((p.x() - c.x()) * s, (p.y() - c.y()) * s, (p.z() - c.z()) * s));
+            continue;
+        }
+        auto single = [s](double v, double centre) -> double {
+            return NarrowToFloat(NarrowToFloat(NarrowToFloat(v) - centre) * s);
+        };
+        set(i, kzVec3d(single(p.x(), c.x()), single(p.y(), c.y()), single(p.z(), c.z())));
+    }
+    return s;
+}
+
+}  // namespace
+
+bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, CGlint3DView* view) {
+    const std::string path = platform::ResolveDataPath(options.pPath);
+    FilePtr file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        Complain("Cannot open the point cloud file " + path + "!");
+        return false;
+    }
+    int nDeclared = 0;
+    if (std::fscanf(file.get(), "%i\n", &nDeclared) != 1) nDeclared = 0;
+    CDSList<kzVec3d> read;
+    ReadRecords(file.get(), nDeclared, options.bNameTokens, read);
+    if (read.Size() == 0) {
+        Complain("The point cloud file " + path + " holds no point!");
+        return false;
+    }
+    if (read.Size() < nDeclared) {
+        Complain("The point cloud file " + path + " announces " + std::to_string(nDeclared) +
+                     " points but holds only " + std::to_string(read.Size()) + " complete ones; using those.",
+                 platform::kMbOk | platform::kMbIconWarning);
+    }
+    points.Append(read);
+    if (options.bReportSize) std::cout << kCloudSizeLine << points.Size() << '\n';
+    if (view) HandOver(options.handover, read, points.Size(), view->m_ProjectedPoints);
+    return true;
+}
+
+double NormalizePoints(CDSList<kzVec3d>& points, Precision precision) {
+    return NormalizeSet(
+        points.Size(), [&](int i) { return points.GetAt(i); },
+        [&](int i, const kzVec3d& p) { points.SetAt(i, p); }, precision);
+}
+
+double NormalizeMesh(CBrepSolid* solid) {
+    if (!solid) return 1.0;
+    CDSList<CBrepVertex*>& vertices = solid->GetVertexList();
+    return NormalizeSet(
+        vertices.Size(), [&](int i) { return vertices.GetAt(i)->GetPosition(); },
+        [&](int i, const kzVec3d& p) { vertices.GetAt(i)->SetPosition(p); }, Precision::kSingle);
+}
+
+void ShowPointCloud(CGlint3DView* view, const CDSList<kzVec3d>& points, CloudDisplay display) {
+    if (!view) return;
+    if (display == CloudDisplay::kReplace) view->m_PointCloud.RemoveAll();
+    view->m_PointCloud.Append(points);
+}
+
+}  // namespace recon

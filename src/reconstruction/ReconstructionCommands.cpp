@@ -1,0 +1,26 @@
+#include "reconstruction/ReconstructionCommands.h"
+
+#include "interaction/IACommand.h"
+#include "interaction/MANCommandManager.h"
+
+namespace {
+
+// Every reconstruction command takes the element manager, the scene manager,
+// then the renderer.
+template <class T>
+void WireWithView(CIACommand* command, const CommandInputs& inputs) {
+    auto* c = static_cast<T*>(command);
+    c->SetElementManager(inputs.pElementManager);
+    c->SetSceneManager(inputs.pSceneManager);
+    c->SetView(inputs.pView);
+}
+
+template <class T>
+void RegisterWithView(int nID) {
+    CMANCommandManager::Register<T>(nID, WireWithView<T>);
+}
+
+}  // namespace
+
+void RegisterReconstructionCommands() {
+}
