@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "gui/AboutDlg.h"
+#include "gui/DebugOutput.h"
 #include "gui/GemsurfDoc.h"
 #include "gui/GemsurfView.h"
 #include "gui/MainFrm.h"
@@ -36,8 +37,11 @@ CGemsurfApp*& TheApp()
 
 CGemsurfApp::CGemsurfApp()
 {
-    // The console is the terminal the program was started from.
+    // The console: the terminal the program was started from, if any, and
+    // the window "DebugOutput", open before the main window.
     platform::SetUpConsole();
+    m_pConsole = std::make_unique<CDebugOutputWindow>();
+    m_pConsole->show();
     TheApp() = this;
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });

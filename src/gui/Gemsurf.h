@@ -15,6 +15,7 @@
 
 #include "gui/CmdTarget.h"
 
+class CDebugOutputWindow;
 class CMainFrame;
 class CGemsurfDoc;
 class CGemsurfView;
@@ -40,6 +41,8 @@ public:
 
     static CGemsurfApp* Instance();
     CMainFrame* GetMainWnd() const { return m_pMainFrame.get(); }
+    // The console window "DebugOutput", open from construction on.
+    CDebugOutputWindow* GetConsoleWindow() const { return m_pConsole.get(); }
     CGemsurfDoc* GetDocument() const { return m_pDocument.get(); }
     CGemsurfView* GetView() const;
 
@@ -65,6 +68,7 @@ private:
     void OnOpenRecentFile(int index);
     void InitialUpdateFrame();
 
+    std::unique_ptr<CDebugOutputWindow> m_pConsole;
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CGemsurfDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;

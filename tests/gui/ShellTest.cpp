@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "GuiFixture.h"
+#include "gui/DebugOutput.h"
 #include "X11Keys.h"
 #include "gui/Resource.h"
 #include "interaction/SubdivisionDLG.h"
@@ -130,6 +131,31 @@ TEST_F(Shell, ToolbarAndStatusBarSwitchesShowTheirState)
     EXPECT_TRUE(Command(ID_VIEW_STATUS_BAR));
     EXPECT_FALSE(Frame()->StatusBar()->isVisible());
     EXPECT_FALSE(Frame()->Action(ID_VIEW_STATUS_BAR)->isChecked());
+}
+
+// The console window shows stdout's lines, those written before any window
+// included, and stays within 500 lines.
+TEST_F(Shell, ConsoleWindowShowsTheLinesOfStdout)
+{
+    CDebugOutputWindow* console = App().GetConsoleWindow();
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_EQ(console->windowTitle(), QStringLiteral("DebugOutput"));
+
+    std::printf("written before the window\n");
+    std::fflush(stdout);
+    CDebugOutputWindow late;
+    auto shows = [](CDebugOutputWindow& window, const QString& line) {
+        return window.toPlainText().split(QLatin1Char('\n')).contains(line);
+    };
+    QTRY_VERIFY(shows(late, QStringLiteral("written before the window")));
+    for (int i = 0; i < 600; ++i)
+        std::printf("console line %d\n", i);
+    std::fflush(stdout);
+    QTRY_VERIFY(shows(*console, QStringLiteral("console line 599")));
+    QTRY_VERIFY(shows(late, QStringLiteral("console line 599")));
+    EXPECT_LE(console->blockCount(), 500);
+    EXPECT_FALSE(shows(*console, QStringLiteral("console line 99")));
 }
 
 // A right click on either toolbar opens no menu (Qt's own would list the
