@@ -2,6 +2,7 @@
 
 #include "interaction/IACommand.h"
 #include "interaction/MANCommandManager.h"
+#include "reconstruction/IAReconstructionSmoothEnergyFunctionCommand.h"
 
 namespace {
 
@@ -23,4 +24,5 @@ void RegisterWithView(int nID) {
 }  // namespace
 
 void RegisterReconstructionCommands() {
+    RegisterWithView<CIAReconstructionSmoothEnergyFunctionCommand>(cmd::kEnergyFunction);
 }
