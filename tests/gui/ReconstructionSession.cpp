@@ -20,7 +20,10 @@ void ReconstructionSession::PrepareData(std::initializer_list<const char*> dataS
 
 CBrepSolid* ReconstructionSession::ImportModel(const testsupport::IndexedMesh& mesh) {
     if (!m_pData) PrepareData({});
-    const std::string path = m_pData->Write("model.obj", testsupport::meshes::ObjText(mesh));
+    return ImportFile(m_pData->Write("model.obj", testsupport::meshes::ObjText(mesh)));
+}
+
+CBrepSolid* ReconstructionSession::ImportFile(const std::string& path) {
     platform::HeadlessFileDialog().ScriptPath(path);
     EXPECT_TRUE(Command(res::ID_IMPORT_OBJ));
     Settle();

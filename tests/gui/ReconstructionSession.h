@@ -6,13 +6,14 @@
 //
 //   class EnergyFunctionEntry : public guitest::ReconstructionSession {};
 //   TEST_F(EnergyFunctionEntry, ...) {
-//       PrepareData({"dragon.txta"});
-//       ImportModel(testsupport::meshes::Icosphere(3));
+//       PrepareData({"dragon.txta", "sphere.obj"});
+//       ImportFile(Data().File("data/sphere.obj"));  // or ImportModel(a mesh)
 //       EXPECT_TRUE(Command(ID_ENERGY_FUNCTION));
 //   }
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "GuiFixture.h"
 #include "support/DataFolder.h"
@@ -35,6 +36,8 @@ protected:
     // Writes mesh as model.obj into the folder and imports it from the File
     // menu; returns the model (null when the import failed).
     CBrepSolid* ImportModel(const testsupport::IndexedMesh& mesh);
+    // Imports the OBJ file at path (the demo data's "data/sphere.obj", say).
+    CBrepSolid* ImportFile(const std::string& path);
 
     CWorkspace* Workspace() const;
     // The solid of the scene root's first child, or null.
