@@ -324,6 +324,20 @@ bool CSparseMatrix::SubtractInPlace(const CSparseMatrix& b)
     return true;
 }
 
+int CSparseMatrix::GetStoredCount(int row) const
+{
+    return IsValidRow(row) ? m_RowIndices[row].GetSize() : 0;
+}
+
+bool CSparseMatrix::GetStoredEntry(int row, int k, int* col, double* value) const
+{
+    if (k < 0 || k >= GetStoredCount(row))
+        return false;
+    *col = m_RowIndices[row][k];
+    *value = m_RowValues[row][k];
+    return true;
+}
+
 bool CSparseMatrix::Scale(double factor)
 {
     for (int i = 0; i < m_nRows; ++i)

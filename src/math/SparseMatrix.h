@@ -46,6 +46,10 @@ public:
     // Removes the first entry with that column; true when one was removed.
     bool RemoveElement(int row, int col);
     bool IsValidRow(int row) const;
+    // The entries stored in a row, in storage order: their count (0 for a row
+    // out of range) and entry k's column and value (false outside the row).
+    int GetStoredCount(int row) const;
+    bool GetStoredEntry(int row, int k, int* col, double* value) const;
     bool IsValidIndex(int row, int col) const;
     // True when some stored value equals value exactly.
     bool ContainsValue(double value) const;

@@ -15,6 +15,19 @@ double DoubledArea(const kzVec3d& a, const kzVec3d& b, const kzVec3d& c) {
     return (b - a).Cross(c - a).Length();
 }
 
+// Corner positions of the face's first loop, from its first half-edge.
+std::vector<kzVec3d> LoopPositions(CBrepFace* face) {
+    std::vector<kzVec3d> positions;
+    if (!face || face->GetLoopList().Size() == 0) return positions;
+    CBrepHalfEdge* first = face->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+    for (CBrepHalfEdge* h = first; h && h->GetVertex();) {
+        positions.push_back(h->GetVertex()->GetPosition());
+        h = h->GetNext();
+        if (h == first || positions.size() > 4096) break;
+    }
+    return positions;
+}
+
 }  // namespace
 
 bool ProjectToTriangle(const kzVec3d& q, const kzVec3d corners[3], double tolerance, kzVec3d& weights,
@@ -73,13 +86,23 @@ FootPoint CFootPointEngine::FindAmong(CBrepSolid* solid, const kzVec3d& p, const
     double bestDistance = m_Options.maxSignedDistance;
     for (CBrepFace* face : candidates) {
         kzVec3d corners[3];
-        if (!TrianglePositions(face, corners)) continue;
+        const bool triangle = TrianglePositions(face, corners);
+        std::vector<kzVec3d> polygon;
+        if (!triangle && m_Options.bFanPolygons) polygon = LoopPositions(face);
+        if (!triangle && polygon.size() < 4) continue;
         const kzVec3d centre = face->ComputeCentroid();
         const kzVec3d normal = face->ComputeNormal();
         const double s = (p - centre).Dot(normal);
         const kzVec3d q = p - s * normal;
         FootPoint hit;
-        if (!ProjectToTriangle(q, corners, m_Options.tolerance, hit.weights, hit.edgeDistances)) continue;
+        bool inside = triangle && ProjectToTriangle(q, corners, m_Options.tolerance, hit.weights, hit.edgeDistances);
+        // A polygon accepts the point when one triangle of its fan about the
+        // centroid does.
+        for (size_t i = 0; !inside && i < polygon.size(); ++i) {
+            const kzVec3d fan[3] = {polygon[i], polygon[(i + 1) % polygon.size()], centre};
+            inside = ProjectToTriangle(q, fan, m_Options.tolerance, hit.weights, hit.edgeDistances);
+        }
+        if (!inside) continue;
         if (m_Options.rule == HitRule::kSmallestSignedDistance && !(s < bestDistance)) continue;
         hit.pFace = face;
         hit.foot = q;

@@ -6,8 +6,8 @@
 //
 // The fitting commands differ in k, in which accepting triangle wins and in
 // the tolerance of the inside test: those are the options. Faces that are
-// not triangles, and triangles without area, are never candidates; the ring
-// walks turn back at a border.
+// not triangles (unless searched as fans), and triangles without area, are
+// never candidates; the ring walks turn back at a border.
 //
 //   CFootPointEngine engine(options);
 //   engine.Build(solid);                 // tree over the positions of now
@@ -39,6 +39,10 @@ struct FootPointOptions {
     double maxSignedDistance = 100.0;
     // Writes "Adjacent Face size: " with the candidate count per point.
     bool bReportCandidates = false;
+    // A face with more than three corners is searched as the fan of
+    // triangles (corner i, corner i + 1, centroid); otherwise only triangles
+    // are candidates.
+    bool bFanPolygons = false;
 };
 
 struct FootPoint {

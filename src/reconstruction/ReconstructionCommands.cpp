@@ -3,6 +3,7 @@
 #include "interaction/IACommand.h"
 #include "interaction/MANCommandManager.h"
 #include "reconstruction/IAReconstructionSmoothEnergyFunctionCommand.h"
+#include "reconstruction/IASmoothCommand.h"
 
 namespace {
 
@@ -25,4 +26,5 @@ void RegisterWithView(int nID) {
 
 void RegisterReconstructionCommands() {
     RegisterWithView<CIAReconstructionSmoothEnergyFunctionCommand>(cmd::kEnergyFunction);
+    RegisterWithView<CIASmoothCommand>(cmd::kSmooth);
 }

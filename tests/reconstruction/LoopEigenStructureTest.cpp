@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LoopTableData.h"
+#include "demodata/LoopTableData.h"
 #include "LoopTableFixture.h"
 #include "reconstruction/LoopEigenStructure.h"
 #include "support/ConsoleCapture.h"

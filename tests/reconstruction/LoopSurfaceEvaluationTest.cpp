@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LoopTableData.h"
+#include "demodata/LoopTableData.h"
 #include "LoopTableFixture.h"
 #include "math/Matrix.h"
 #include "reconstruction/LoopEigenStructure.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "LoopTableData.h"
+#include "demodata/LoopTableData.h"
 
 namespace testsupport {
 

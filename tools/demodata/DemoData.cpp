@@ -4,6 +4,7 @@
 
 #include "demodata/DemoClouds.h"
 #include "demodata/DemoModels.h"
+#include "demodata/LoopTableData.h"
 
 namespace demodata {
 
@@ -14,6 +15,7 @@ const std::vector<Writer>& Writers() {
         {"dragon.txta", WriteDragonCloud},
         {"horse.txta", WriteHorseCloud},
         {"sphere.obj", WriteSphereModel},
+        {"lpdata50NT.dat", WriteLoopTable},
     };
     return writers;
 }

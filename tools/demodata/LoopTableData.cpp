@@ -1,4 +1,4 @@
-#include "LoopTableData.h"
+#include "demodata/LoopTableData.h"
 
 #include <cmath>
 #include <cstdint>
@@ -305,6 +305,13 @@ bool WriteLoopEigenTable(const std::string& path, int maxValence, std::string* e
     }
     if (std::fclose(file.release()) != 0) ok = false;
     return ok ? true : fail("cannot write " + path);
+}
+
+bool WriteLoopTable(const std::filesystem::path& root, std::ostream& log) {
+    std::string error;
+    if (WriteLoopEigenTable((root / "lpdata50NT.dat").string(), 50, &error)) return true;
+    log << error << '\n';
+    return false;
 }
 
 }  // namespace demodata

@@ -17,6 +17,8 @@
 // matrix stored column after column (element (i, j) at i + K * j).
 
 #include <array>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,5 +54,8 @@ LoopEigenRecord ComputeLoopEigenRecord(int N);
 // Writes the table for valences 3 .. maxValence; false with a reason when
 // the file cannot be written.
 bool WriteLoopEigenTable(const std::string& path, int maxValence, std::string* error);
+
+// The demo data set: lpdata50NT.dat under root, valences 3 .. 50.
+bool WriteLoopTable(const std::filesystem::path& root, std::ostream& log);
 
 }  // namespace demodata
