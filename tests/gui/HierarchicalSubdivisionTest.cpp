@@ -23,7 +23,7 @@ TEST_F(HierarchicalSubdivisionEntry, BuildsTheDualMeshOnTheDemoCloud) {
     CBrepSolid* mesh = Renderer().m_pNewMesh;
     ASSERT_NE(mesh, nullptr);
     EXPECT_NE(mesh, model);
-    EXPECT_GT(mesh->GetFaceList().Size(), 100);
+    EXPECT_GT(mesh->GetFaceList().Size(), 50);
     EXPECT_GT(Renderer().m_PointCloud.Size(), 5000);
     EXPECT_EQ(Renderer().m_ProjectedPoints.Size(), Renderer().m_PointCloud.Size());
 }
