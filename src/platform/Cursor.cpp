@@ -47,6 +47,22 @@ std::string Absolute(const std::string& path)
     return error ? path : absolute.lexically_normal().string();
 }
 
+// The hot spot of a cursor file's first image: the file starts with a
+// 6-byte header (0, type 2, image count) and a 16-byte entry per image whose
+// bytes 4-7 are the hot spot's x and y, little-endian.
+void ReadHotSpot(CursorInfo& info)
+{
+    std::ifstream in(info.file, std::ios::binary);
+    unsigned char bytes[14] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+        return;
+    auto word = [&](int at) { return bytes[at] | (bytes[at + 1] << 8); };
+    if (word(0) != 0 || word(2) != 2 || word(4) < 1)
+        return;
+    info.hotX = word(10);
+    info.hotY = word(12);
+}
+
 }  // namespace
 
 CursorProvider* SetCursorProvider(CursorProvider* provider)
@@ -72,6 +88,7 @@ CursorHandle LoadCursorFromFile(const std::string& path, StandardCursor fallback
             return static_cast<CursorHandle>(i + 1);
     }
     table.push_back({fallback, file});
+    ReadHotSpot(table.back());
     return static_cast<CursorHandle>(table.size());
 }
 

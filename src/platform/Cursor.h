@@ -16,6 +16,11 @@ constexpr CursorHandle kNoCursor = 0;  // no cursor shown
 struct CursorInfo {
     StandardCursor shape;  // the shape itself, or the fallback of a file cursor
     std::string file;      // absolute path of the cursor file; empty for a shape
+    // The pixel of a file cursor's image that marks the pointer's place, as
+    // the file's first image gives it; -1, -1 when the file gives none (the
+    // image's centre then stands in).
+    int hotX = -1;
+    int hotY = -1;
 };
 
 class CursorProvider {

@@ -66,6 +66,28 @@ TEST_F(Cursors, FileCursorIsFoundAsWrittenAndStaysFoundAfterTheDirectoryChanges)
     EXPECT_EQ(info->file, GetCursorInfo(around)->file);
 }
 
+// The hot spot comes from the file's first image entry; a file without a
+// cursor header has none. The program's own zoom cursor declares (12, 12).
+TEST_F(Cursors, HotSpotIsReadFromTheFile)
+{
+    std::string header("\0\0\2\0\1\0\x20\x20\0\0\x05\0\x1c\0", 14);
+    m_Scratch.Write("res/Hot.CUR", header + std::string(16, '\0'));
+    const CursorInfo* hot = GetCursorInfo(LoadCursorFromFile("res/Hot.CUR"));
+    ASSERT_NE(hot, nullptr);
+    EXPECT_EQ(hot->hotX, 5);
+    EXPECT_EQ(hot->hotY, 28);
+
+    const CursorInfo* none = GetCursorInfo(LoadCursorFromFile("res/Around.CUR"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->hotX, -1);
+    EXPECT_EQ(none->hotY, -1);
+
+    const CursorInfo* zoom = GetCursorInfo(LoadCursorFromFile(GEMSURF_SOURCE_DIR "/res/Zoom.CUR"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->hotX, 12);
+    EXPECT_EQ(zoom->hotY, 12);
+}
+
 TEST_F(Cursors, MissingFileFallsBackToAStandardShape)
 {
     EXPECT_EQ(LoadCursorFromFile("res\\Zoom.CUR"), LoadStandardCursor(StandardCursor::Arrow));

@@ -176,10 +176,11 @@ void QtCursorProvider::Show(CursorHandle handle, const CursorInfo* info)
     }
     auto found = m_Loaded.find(handle);
     if (found == m_Loaded.end()) {
-        // Qt's ICO reader also reads cursor files; the hot spot is not
-        // exposed by the reader, so the centre of the image stands in.
+        // Qt's ICO reader also reads cursor files, but not their hot spot:
+        // that comes from the file's header (-1, -1: the image's centre).
         QPixmap pixmap(ToQString(info->file));
-        QCursor cursor = pixmap.isNull() ? QCursor(ShapeOf(info->shape)) : QCursor(pixmap);
+        QCursor cursor = pixmap.isNull() ? QCursor(ShapeOf(info->shape))
+                                         : QCursor(pixmap, info->hotX, info->hotY);
         found = m_Loaded.emplace(handle, cursor).first;
     }
     m_Window->setCursor(found->second);
