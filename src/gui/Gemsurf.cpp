@@ -169,6 +169,7 @@ void CGemsurfApp::OnAppAbout()
 {
     CAboutDlg about(m_pMainFrame.get());
     m_bAboutOpen = true;
+    platform::ArrowWhileModal arrow;
     about.exec();
     m_bAboutOpen = false;
 }

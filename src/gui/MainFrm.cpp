@@ -45,6 +45,14 @@ const char* const kIndicatorText[] = {
     "", "顶点数              ", "面片数                   ", "相机坐标                                  ",
     "CAP", "NUM", "SCRL"};
 
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame()
@@ -439,6 +447,9 @@ bool CMainFrame::RouteCommand(int id)
 {
     if (!QueryCommandUI(id).IsEnabled())
         return false;
+    // Commands run to completion here, some for seconds on a large model:
+    // the wait cursor says the window is busy, not frozen.
+    WaitCursor wait;
     bool handled = false;
     for (CCmdTarget* target : m_Before) {
         if (target && target->OnCmdMsg(id)) {

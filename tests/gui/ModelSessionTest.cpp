@@ -395,6 +395,47 @@ TEST_F(ModelSession, SimplifyEntriesPassTheShareOfFacesRemoved)
     }
 }
 
+namespace {
+
+// Records the cursor the program shows while a command runs.
+std::optional<Qt::CursorShape> g_RunningCursor;
+class CursorProbe : public CIACommand {
+public:
+    void Execute() override
+    {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        g_RunningCursor = cursor ? std::optional(cursor->shape()) : std::nullopt;
+    }
+};
+void WireNothing(CIACommand*, const CommandInputs&) {}
+
+}  // namespace
+
+// A command shows the wait cursor while it runs; a modal box it opens shows
+// the arrow, and afterwards the cursor is the view's own again.
+TEST_F(ModelSession, CommandsShowTheWaitCursorWhileTheyRun)
+{
+    CMANCommandManager::CreateFunction create = CMANCommandManager::GetCreateFunction(cmd::kSimplify);
+    CMANCommandManager::WireFunction wire = CMANCommandManager::GetWireFunction(cmd::kSimplify);
+    CMANCommandManager::Register<CursorProbe>(cmd::kSimplify, WireNothing);
+    Import();
+    g_RunningCursor.reset();
+    EXPECT_TRUE(Command(ID_SIMPLIFY_50));
+    CMANCommandManager::RegisterCommand(cmd::kSimplify, create, wire);
+    EXPECT_EQ(g_RunningCursor, std::optional(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    std::optional<Qt::CursorShape> inBox;
+    WhenModal([&](QWidget* box) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        inBox = cursor ? std::optional(cursor->shape()) : std::nullopt;
+        box->close();
+    });
+    EXPECT_TRUE(Command(ID_APP_ABOUT));
+    EXPECT_EQ(inBox, std::optional(Qt::ArrowCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // File New while a move is in progress: the move tool, whose command names
 // the old model's vertices, is popped; the select tool picks in the new
 // scene.

@@ -55,6 +55,7 @@ std::optional<std::string> QtFileDialogProvider::Run(const FileDialogRequest& re
     dialog.setDirectory(ToQString(GetCurrentDirectory()));
     if (!request.initialName.empty())
         dialog.selectFile(ToQString(request.initialName));
+    ArrowWhileModal arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     std::string path = FromQString(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -74,7 +75,10 @@ int QtMessageBoxProvider::Show(const std::string& text, const std::string& capti
         add(QStringLiteral("确定"), QMessageBox::AcceptRole, kIdOk);
         break;
     }
-    box.exec();
+    {
+        ArrowWhileModal arrow;
+        box.exec();
+    }
     auto found = codes.find(box.clickedButton());
     if (found != codes.end())
         return found->second;
@@ -90,6 +94,7 @@ int QtModalDialogProvider::Run(ModalDialog& dialog)
         GS_ASSERT(false);
         return kIdCancel;
     }
+    ArrowWhileModal arrow;
     return found->second(dialog, DialogParent(m_Parent));
 }
 
@@ -100,6 +105,7 @@ int QtPopupMenuProvider::Track(const PopupMenuRequest& request)
     std::unique_ptr<QMenu> menu(m_Builder(request.menuId, request.subMenu));
     if (!menu)
         return 0;
+    ArrowWhileModal arrow;
     QAction* chosen = menu->exec(QPoint(request.at.x, request.at.y));
     return chosen ? chosen->data().toInt() : 0;
 }
@@ -184,6 +190,18 @@ void QtCursorProvider::Show(CursorHandle handle, const CursorInfo* info)
         found = m_Loaded.emplace(handle, cursor).first;
     }
     m_Window->setCursor(found->second);
+}
+
+ArrowWhileModal::ArrowWhileModal() : m_bPushed(QGuiApplication::overrideCursor() != nullptr)
+{
+    if (m_bPushed)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+}
+
+ArrowWhileModal::~ArrowWhileModal()
+{
+    if (m_bPushed)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 QtServices& QtProviders()

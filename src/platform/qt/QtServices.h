@@ -27,6 +27,20 @@ class QMenu;
 
 namespace platform {
 
+// While a command runs the program shows the wait cursor; a modal dialog,
+// message box or menu that the command opens shows the usual arrow until it
+// closes.
+class ArrowWhileModal {
+public:
+    ArrowWhileModal();
+    ~ArrowWhileModal();
+    ArrowWhileModal(const ArrowWhileModal&) = delete;
+    ArrowWhileModal& operator=(const ArrowWhileModal&) = delete;
+
+private:
+    bool m_bPushed;
+};
+
 // UTF-8 std::string to QString and back: the core speaks UTF-8.
 QString ToQString(const std::string& text);
 std::string FromQString(const QString& text);
