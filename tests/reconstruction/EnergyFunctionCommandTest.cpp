@@ -270,14 +270,20 @@ TEST_F(EnergyFunction, PerturbedVerticesMoveBack) {
     EXPECT_LT(after, before / 3);
 }
 
-// No model, or a cloud that cannot be read: a message, nothing changed.
+// No model (nothing loaded, or a first leaf without a solid), or a cloud
+// that cannot be read: a message, nothing changed.
 TEST_F(EnergyFunction, WithoutModelOrCloudNothingChanges) {
     m_View.m_PointCloud.Add(kzVec3d(1, 2, 3));
     m_View.m_ProjectedPoints.Add(kzVec3d(4, 5, 6));
     WriteCloud(HandCloud());
     Run();
-    ASSERT_EQ(platform::Headless().History().size(), 1u);
+    m_Scene.GetRoot()->AddChild(m_Scene.CreateLeaf());
+    Run();
+    ASSERT_EQ(platform::Headless().History().size(), 2u);
     EXPECT_NE(platform::Headless().History()[0].text.find("model"), std::string::npos);
+    EXPECT_NE(platform::Headless().History()[1].text.find("model"), std::string::npos);
+    EXPECT_EQ(m_View.m_PointCloud.Size(), 1);
+    m_Scene.Clear();
 
     platform::Headless().ClearHistory();
     CBrepSolid* solid = Load(TwoTriangles());
