@@ -1,0 +1,147 @@
+// Step 1 of the two-step command: every model vertex takes a free cloud
+// point among its nearest that it can move onto without folding the surface
+// or leaving its ring of faces; a vertex with none is collapsed away.
+
+#include <iostream>
+
+#include "math/kzCommon.h"
+#include "model/ACTEuler.h"
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "processing/MeshSwapRoutines.h"
+#include "reconstruction/FootPointEngine.h"
+#include "reconstruction/IAReconstructionSmoothTwoStepCommand.h"
+#include "reconstruction/MeshRing.h"
+
+namespace {
+
+// A move that turns a face this far against the face beyond its outer edge
+// folds the surface.
+const double kFoldLimit = 160 * DEG2RAD;
+// Doubled-area slack of the step's inside test.
+constexpr double kInsideTolerance = 1e-5;
+
+CBrepFace* FaceOf(CBrepHalfEdge* h) { return h && h->m_Loop ? h->m_Loop->m_Face : nullptr; }
+
+// p projected onto the plane through the face's centroid along its normal.
+kzVec3d ProjectOntoFace(CBrepFace* face, const kzVec3d& p) {
+    const kzVec3d c = face->ComputeCentroid();
+    const kzVec3d n = face->ComputeNormal();
+    const kzVec3d d = p - c;
+    return c + (d - d.Dot(n) * n);
+}
+
+}  // namespace
+
+void CIAReconstructionSmoothTwoStepCommand::RefineInitMesh() {
+    if (!m_pSolid || m_Points.Size() == 0) return;
+    BuildPointCloudKdTree();
+    int nearest[kCandidates];
+    double distances[kCandidates];
+
+    m_VertexPointMap.clear();
+    CDSList<CBrepVertex*>& vertices = m_pSolid->GetVertexList();
+    for (int i = 0; i < vertices.Size(); ++i) m_VertexPointMap[vertices.GetAt(i)->GetID()] = -1;
+
+    // The count is read at every step: a collapse takes the vertex at i out
+    // of the list, and the one after it is tried at the same place.
+    for (int i = 0; i < vertices.Size();) {
+        CBrepVertex* v = vertices.GetAt(i);
+        const int found = Nearest(v->GetPosition(), kCandidates, nearest, distances);
+        bool accepted = false;
+        for (int j = 0; j < found && !accepted; ++j) {
+            const int c = nearest[j];
+            if (m_PointOwner.GetAt(c) >= 0) continue;
+            const kzVec3d p = m_Points.GetAt(c);
+            if (TestNormalFold(v, p) || !TestProjectionInRing(v, p)) {
+                std::cout << "Find topology error...\n";
+                continue;
+            }
+            m_VertexPointMap[v->GetID()] = c;
+            SetProjectedPoint(c, v->GetPosition());
+            m_PointOwner.SetAt(c, static_cast<int>(v->GetID()));
+            accepted = true;
+        }
+        if (accepted) {
+            ++i;
+            continue;
+        }
+        std::cout << "There still exsits error points...\n";
+        // The first of v's edges that can be collapsed; a vertex none of
+        // whose edges can go without breaking the model stays as it is.
+        bool collapsed = false;
+        brep::RotateAroundVertex(v->GetHalfEdge(), [&](CBrepHalfEdge* h) {
+            collapsed = CollapseEdge(h->GetEdge(), v);
+            return collapsed;
+        });
+        if (!collapsed) ++i;
+    }
+    ReleasePointCloudKdTree();
+    std::cout << "Refine init mesh ok...\n";
+}
+
+bool CIAReconstructionSmoothTwoStepCommand::TestNormalFold(CBrepVertex* v, kzVec3d p) {
+    if (!v) return false;
+    const kzVec3d saved = v->GetPosition();
+    v->SetPosition(p);
+    bool fold = false;
+    brep::RotateAroundVertex(v->GetHalfEdge(), [&fold](CBrepHalfEdge* h) {
+        CBrepFace* inner = FaceOf(h);
+        // The face beyond the edge of h's face opposite v.
+        CBrepHalfEdge* outer = h->m_Next ? h->m_Next->GetMate() : nullptr;
+        if (!inner || !outer || !FaceOf(outer)) return false;
+        fold = meshops::AngleBetween(inner->ComputeNormal(), FaceOf(outer)->ComputeNormal()) >
+               kFoldLimit;
+        return fold;
+    });
+    v->SetPosition(saved);
+    return fold;
+}
+
+bool CIAReconstructionSmoothTwoStepCommand::TestProjectionInRing(CBrepVertex* v, kzVec3d p) {
+    return recon::AnyFaceAround(v, [&](CBrepFace* face) {
+        kzVec3d corners[3];
+        if (!recon::TrianglePositions(face, corners)) return false;
+        double edges[3];
+        kzVec3d weights;
+        double area = 0.0;
+        return IsPointInTriangle(ProjectOntoFace(face, p), corners, edges, weights, area);
+    });
+}
+
+bool CIAReconstructionSmoothTwoStepCommand::CollapseEdge(CBrepEdge* e, CBrepVertex* v) {
+    if (!e || !v || !m_pElementManager) return false;
+    CBrepHalfEdge* h1 = e->GetHalfEdge1();
+    CBrepHalfEdge* h2 = e->GetHalfEdge2();
+    const bool first = h1 && h1->GetVertex() == v;
+    const bool second = h2 && h2->GetVertex() == v;
+    if (first == second) {
+        std::cout << "CollapseEdge error !!! \n";
+        return false;
+    }
+    // Without the link condition the collapse would leave two edges between
+    // the same vertices, or faces folded onto each other.
+    if (!meshops::CanCollapseEdge(e)) return false;
+    CBrepHalfEdge* a = first ? h1 : h2;  // leaves v
+    CBrepHalfEdge* b = first ? h2 : h1;  // leaves the vertex v goes into
+    CBrepSolid* solid = FaceOf(a)->GetSolid();
+
+    CACTEuler euler(m_pElementManager);
+    // Each face on e absorbs the face beyond the edge before its half-edge of
+    // e; then e contracts and v's half-edges start at the other end.
+    CBrepHalfEdge* beforeB = b->GetPrev();
+    euler.LKef(solid, beforeB, beforeB->GetMate());
+    CBrepHalfEdge* beforeA = a->GetPrev();
+    euler.LKef(solid, beforeA, beforeA->GetMate());
+    euler.LKev(solid, b, a);
+    std::cout << "One edge clipped..\n";
+    return true;
+}
+
+bool CIAReconstructionSmoothTwoStepCommand::IsPointInTriangle(kzVec3d q, const kzVec3d corners[3],
+                                                              double edgeDistances[3],
+                                                              kzVec3d& weights,
+                                                              double& doubledArea) {
+    doubledArea = (corners[1] - corners[0]).Cross(corners[2] - corners[0]).Length();
+    return recon::ProjectToTriangle(q, corners, kInsideTolerance, weights, edgeDistances);
+}

@@ -1,0 +1,366 @@
+// The two-step command's routines one by one: the triangle and segment
+// tests, the collapse and the splits, the face-point insertion, the swap
+// variants, the error statistics and move tests, the polygon corners, the
+// smoothing and the one-call refinement.
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "model/DSBrep.h"
+#include "processing/MeshSwapRoutines.h"
+#include "support/ConsoleCapture.h"
+#include "TwoStepFixture.h"
+
+using testsupport::BrepIsValid;
+using testsupport::CountOf;
+using testsupport::IndexedMesh;
+using twosteptest::ClosedTriangles;
+using twosteptest::Session;
+using namespace testsupport::meshes;
+
+namespace {
+
+double Distance(const kzVec3d& p, const kzVec3d& q) { return (p - q).Length(); }
+
+// The unit triangle of the z = 0 plane as a one-face model.
+IndexedMesh UnitTriangle() {
+    IndexedMesh m;
+    m.AddPosition(0, 0, 0);
+    m.AddPosition(1, 0, 0);
+    m.AddPosition(0, 1, 0);
+    m.AddFace({1, 2, 3});
+    return m;
+}
+
+// The icosahedron's face as the model holds it, with its unit normal.
+CBrepFace* Face(Session& s, int i) { return s.solid->GetFaceList().GetAt(i); }
+
+CDSList<kzVec3d> One(const kzVec3d& p) {
+    CDSList<kzVec3d> list;
+    list.Add(p);
+    return list;
+}
+
+}  // namespace
+
+// ---- Triangle and segment tests --------------------------------------------
+
+TEST(TwoStepTriangleTests, PointInTriangleUsesTheFinerToleranceAndGivesTheDoubledArea) {
+    Session s;
+    const kzVec3d t[3] = {kzVec3d(0, 0, 0), kzVec3d(2, 0, 0), kzVec3d(0, 2, 0)};
+    double edges[3];
+    kzVec3d w;
+    double area = 0.0;
+    EXPECT_TRUE(s.command.IsPointInTriangle(kzVec3d(0.5, 0.5, 0), t, edges, w, area));
+    EXPECT_DOUBLE_EQ(area, 4.0);
+    EXPECT_DOUBLE_EQ(w.y(), 0.25);
+    EXPECT_DOUBLE_EQ(edges[2], 0.5);  // to the line through corners 0 and 1
+    // Outside one edge by d adds 2 d |edge| = 4 d of doubled area.
+    EXPECT_TRUE(s.command.IsPointInTriangle(kzVec3d(1, -2e-6, 0), t, edges, w, area));
+    EXPECT_FALSE(s.command.IsPointInTriangle(kzVec3d(1, -5e-6, 0), t, edges, w, area));
+}
+
+TEST(TwoStepTriangleTests, SegmentCrossesTheFaceOnlyBetweenItsEnds) {
+    Session s(UnitTriangle());
+    CBrepFace* face = Face(s, 0);
+    struct Case {
+        kzVec3d a, b;
+        bool crosses;
+        const char* what;
+    } cases[] = {
+        {{0.2, 0.2, -1}, {0.2, 0.2, 1}, true, "through the inside"},
+        {{0.2, 0.2, 1}, {0.2, 0.2, 0}, true, "ending on the face"},
+        {{0.2, 0.2, 0}, {0.2, 0.2, 1}, false, "starting on the face"},
+        {{0.2, 0.2, -1}, {0.2, 0.2, -0.5}, false, "stopping short"},
+        {{0.9, 0.9, -1}, {0.9, 0.9, 1}, false, "beside the face"},
+        {{0.2, 0.2, 1}, {0.4, 0.2, 1}, false, "parallel to it"},
+        {{0.5, -2e-6, -1}, {0.5, -2e-6, 1}, true, "just outside, within the tolerance"},
+        {{0.5, -1e-4, -1}, {0.5, -1e-4, 1}, false, "outside"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s.command.IsSegmentIntersectTriangle(c.a, c.b, face), c.crosses) << c.what;
+}
+
+// ---- Collapse and splits ----------------------------------------------------
+
+TEST(TwoStepCollapse, RemovesTheVertexIntoItsNeighbourOrRefusesWithoutHarm) {
+    Session s(Icosphere(1));
+    s.command.SetSolid(s.solid);
+    CBrepVertex* v = s.solid->GetVertexList().GetAt(0);
+    CBrepEdge* e = v->GetHalfEdge()->GetEdge();
+    CBrepVertex* w = v->GetHalfEdge()->GetNext()->GetVertex();
+    const kzVec3d kept = w->GetPosition();
+    const int V = s.V(), E = s.E(), F = s.F();
+
+    // v is not an end of an edge between two others.
+    CBrepEdge* far = s.solid->GetVertexList().GetAt(30)->GetHalfEdge()->GetEdge();
+    if (far->GetHalfEdge1()->GetVertex() != v && far->GetHalfEdge2()->GetVertex() != v) {
+        const std::string out = s.Quietly([&] { EXPECT_FALSE(s.command.CollapseEdge(far, v)); });
+        EXPECT_EQ(CountOf(out, "CollapseEdge error !!! "), 1);
+    }
+    const std::string out = s.Quietly([&] { EXPECT_TRUE(s.command.CollapseEdge(e, v)); });
+    EXPECT_EQ(CountOf(out, "One edge clipped.."), 1);
+    EXPECT_EQ(s.V(), V - 1);
+    EXPECT_EQ(s.E(), E - 3);
+    EXPECT_EQ(s.F(), F - 2);
+    EXPECT_EQ(w->GetPosition().x(), kept.x());
+    EXPECT_EQ(s.manager.GetVertexList().GetAt(0), nullptr);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+
+    // On a tetrahedron every collapse would fold two faces onto each other.
+    Session t(Tetrahedron());
+    t.command.SetSolid(t.solid);
+    CBrepVertex* u = t.solid->GetVertexList().GetAt(0);
+    EXPECT_FALSE(t.command.CollapseEdge(u->GetHalfEdge()->GetEdge(), u));
+    EXPECT_EQ(t.V(), 4);
+    EXPECT_TRUE(BrepIsValid(t.manager, t.solid, ClosedTriangles()));
+}
+
+TEST(TwoStepSplitEdge, MakesFourTrianglesAroundTheNewVertex) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    CBrepHalfEdge* h = s.solid->GetVertexList().GetAt(0)->GetHalfEdge();
+    const kzVec3d mid =
+        (h->GetVertex()->GetPosition() + h->GetNext()->GetVertex()->GetPosition()) / 2.0;
+    unsigned int id = 0;
+    s.Quietly([&] { EXPECT_TRUE(s.command.SplitEdge(h, mid, id)); });
+    EXPECT_EQ(s.V(), 13);
+    EXPECT_EQ(s.E(), 33);
+    EXPECT_EQ(s.F(), 22);
+    CBrepVertex* n = s.manager.GetVertexList().GetAt(id);
+    EXPECT_EQ(Distance(n->GetPosition(), mid), 0.0);
+    EXPECT_EQ(n->ComputeValence(), 4);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+}
+
+// ---- Foot points and insertion ------------------------------------------------
+
+// A point over face 0 next to its edge with face 1 goes onto that edge;
+// face 1 then gives up its own point for this step.
+TEST(TwoStepSubdivide, PointNearAnEdgeSplitsItAndTheNeighbourWaits) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    CBrepFace* f0 = Face(s, 0);  // (0, 11, 5)
+    CBrepFace* f1 = Face(s, 1);  // (0, 5, 1)
+    const CDSList<kzVec3d>& p = s.Mesh().positions;
+    const kzVec3d mid = (p.GetAt(0) + p.GetAt(5)) / 2.0;
+    kzVec3d inward = f0->ComputeCentroid() - mid;
+    inward.Normalize();
+    const kzVec3d n0 = f0->ComputeNormal();
+    CDSList<kzVec3d> cloud;
+    cloud.Add(mid + 1e-5 * inward + 0.05 * n0);
+    cloud.Add(twosteptest::Pushed(f1->ComputeCentroid()));
+    cloud.Add(Face(s, 10)->ComputeCentroid());  // in the plane: no distance, never a foot point
+    s.command.SetPoints(cloud);
+
+    const std::string out = s.Quietly([&] {
+        s.command.CalculateFootPoints(s.solid);
+        s.command.SelectFacePoints(s.solid);
+        s.command.SubdivideByFacePoints(s.solid);
+    });
+    EXPECT_NE(out.find("There are 1points cannot find projection point.."), std::string::npos);
+    EXPECT_EQ(CountOf(out, "Edge collapse ok..."), 1);
+    EXPECT_EQ(s.V(), 13);
+    EXPECT_EQ(s.E(), 33);
+    EXPECT_EQ(s.F(), 22);
+    const CDSList<int>& owner = s.command.GetPointOwner();
+    EXPECT_GE(owner.GetAt(0), 0);
+    EXPECT_EQ(owner.GetAt(1), -1);
+    EXPECT_EQ(s.command.GetVertexPointMap().size(), 1u);
+    for (int i = 0; i < s.F(); ++i) EXPECT_EQ(Face(s, i)->GetMark(), -1);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+
+    // Next time round the waiting point is inserted; the owned one is not
+    // projected again.
+    s.Quietly([&] {
+        s.command.CalculateFootPoints(s.solid);
+        s.command.SelectFacePoints(s.solid);
+        s.command.SubdivideByFacePoints(s.solid);
+    });
+    EXPECT_EQ(s.command.GetFootPointSource().Size(), 1);
+    EXPECT_GE(owner.GetAt(1), 0);
+    EXPECT_EQ(s.V(), 14);
+}
+
+TEST(TwoStepProjectAndSubdivide, PutsEachNewVertexOnItsCloudPoint) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    CDSList<kzVec3d> cloud;
+    for (int f = 0; f < 20; ++f) cloud.Add(twosteptest::Pushed(Face(s, f)->ComputeCentroid()));
+    s.command.SetPoints(cloud);
+    s.Quietly([&] { s.command.ProjectAndSubdivide(s.solid); });
+    EXPECT_EQ(s.V(), 32);
+    EXPECT_EQ(s.F(), 60);
+    EXPECT_EQ(s.Boxes().size(), 1u);  // the projection's time
+    EXPECT_TRUE(s.command.GetVertexPointMap().empty());
+    for (int i = 0; i < 20; ++i) {
+        const int id = s.command.GetPointOwner().GetAt(i);
+        ASSERT_GE(id, 12);
+        EXPECT_EQ(Distance(s.manager.GetVertexList().GetAt(id)->GetPosition(), cloud.GetAt(i)), 0.0);
+    }
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+    EXPECT_FALSE(s.command.CheckSplats(kzVec3d(), kzVec3d(1, 1, 1)));
+}
+
+// ---- Swap variants -------------------------------------------------------------
+
+TEST(TwoStepSwaps, FoldRepairSwapsAnEdgeWhoseFaceIsFoldedOverItsNeighbour) {
+    Session s(PlanarGrid(4, 4));
+    s.command.SetSolid(s.solid);
+    CBrepEdge* e = s.manager.GetEdgeByVertices(6, 12);  // (1, 1) - (2, 2)
+    meshops::EdgeQuad quad;
+    ASSERT_TRUE(meshops::GetEdgeQuad(e, quad));
+    // d lifted over f1: f2 lies folded back onto f1.
+    quad.d->SetPosition(quad.f1->ComputeCentroid() + kzVec3d(0, 0, 0.05));
+    const std::string out = s.Quietly([&] { s.command.SwapEdgesByAngle(s.solid); });
+    EXPECT_NE(out.find("The total number of edges swapped: 1\n"), std::string::npos);
+    EXPECT_EQ(s.manager.GetEdgeByVertices(quad.a->GetID(), quad.b->GetID()), nullptr);
+    EXPECT_NE(s.manager.GetEdgeByVertices(quad.c->GetID(), quad.d->GetID()), nullptr);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+
+    // A flat grid has no fold: every inner edge is looked at, none swapped;
+    // border edges have no quad and are passed over.
+    Session flat(PlanarGrid(3, 3));
+    flat.command.SetSolid(flat.solid);
+    const std::string lines = flat.Quietly([&] { flat.command.SwapEdgesByAngle(flat.solid); });
+    EXPECT_EQ(CountOf(lines, "swapped"), 0);
+    EXPECT_EQ(CountOf(lines, "Current edge number: "), flat.E() - 12);
+}
+
+TEST(TwoStepSwaps, PriorityLoopStopsAtItsThresholdAndKeepsTheModel) {
+    Session s(NoisySphere(2, 0.15, 7));
+    s.command.SetSolid(s.solid);
+    const int E = s.E();
+    const std::string out = s.Quietly([&] { s.command.swapEdgesByStack(); });
+    EXPECT_NE(out.find("After initializeEdgeStack...\nSize of edge stack: " + std::to_string(E)),
+              std::string::npos);
+    EXPECT_GT(CountOf(out, "The current max value: "), 0);
+    EXPECT_EQ(CountOf(out, "The current max value: ") * 13, CountOf(out, "Edges for update: "));
+    const CEdgePriorityStack& stack = s.command.GetEdgeStack();
+    ASSERT_FALSE(stack.IsEmpty());
+    EXPECT_LE(stack.Top().key, static_cast<double>(0.001f));
+    EXPECT_EQ(s.E(), E);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+}
+
+// ---- Error statistics and move tests ------------------------------------------------
+
+TEST(TwoStepErrors, MeasuresDistancesToTheFootPointOrTheNearestVertex) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    CBrepFace* f0 = Face(s, 0);
+    CDSList<kzVec3d> cloud;
+    cloud.Add(f0->ComputeCentroid() + 0.1 * f0->ComputeNormal());   // foot point 0.1 away
+    cloud.Add(1.2 * s.solid->GetVertexList().GetAt(3)->GetPosition());  // beyond a corner: 0.2
+    s.command.SetPoints(cloud);
+    double total = 0, maximum = 0, average = 0;
+    const std::string out = s.Quietly([&] { s.command.ComputeErrors(s.solid, total, maximum, average); });
+    EXPECT_NEAR(total, 0.3, 1e-12);
+    EXPECT_NEAR(maximum, 0.2, 1e-12);
+    EXPECT_NEAR(average, 0.15, 1e-12);
+    EXPECT_NE(out.find("Max Error =  0.2\n"), std::string::npos);
+    EXPECT_EQ(CountOf(out, "*****************************************\n"), 2);
+}
+
+TEST(TwoStepMoveTests, KeepNeighboursOnTheirSideAndTheWayFreeOfFaces) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    s.command.SetPoints(s.Mesh().positions);
+    for (int i = 0; i < 12; ++i) s.command.VertexPointMap()[i] = i;
+    CBrepVertex* v = s.solid->GetVertexList().GetAt(0);
+    const kzVec3d p = v->GetPosition();
+    const kzVec3d u = s.solid->GetVertexList().GetAt(5)->GetPosition();  // a neighbour
+    EXPECT_TRUE(s.command.PassMoveTests(v, 1.05 * p));
+    std::string out = s.Quietly([&] { EXPECT_FALSE(s.command.PassMoveTests(v, p + 3.0 * (u - p))); });
+    EXPECT_EQ(CountOf(out, "Cannot pass test 1..."), 1);
+    // Neighbours without cloud points take no part in test 1; the way
+    // through the model to the far side crosses faces.
+    s.command.VertexPointMap().clear();
+    out = s.Quietly([&] { EXPECT_FALSE(s.command.PassMoveTests(v, -1.0 * p)); });
+    EXPECT_EQ(CountOf(out, "cannot pass test 2..."), 1);
+}
+
+TEST(TwoStepCorners, FindTheSharpestAndFlattestCornerOfTheClosedPolygon) {
+    Session s;
+    auto polygon = [](std::initializer_list<kzVec3d> points) {
+        CDSList<kzVec3d> list;
+        for (const kzVec3d& p : points) list.Add(p);
+        return list;
+    };
+    struct Case {
+        CDSList<kzVec3d> points;
+        int min[3], max[3];
+        const char* what;
+    } cases[] = {
+        // The sharpest corner is point 0: the closing corner counts too.
+        {polygon({{0, 0, 0}, {10, 0, 0}, {10, 1, 0}}), {2, 0, 1}, {0, 1, 2}, "thin triangle"},
+        // Equal angles: the corner looked at first stays.
+        {polygon({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}), {0, 1, 2}, {0, 1, 2}, "rectangle"},
+        // A straight corner (point 1) is the flattest, never the sharpest.
+        {polygon({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}}), {1, 2, 3}, {0, 1, 2}, "straight"},
+        // Too few corners: the output stays as the caller set it.
+        {polygon({{0, 0, 0}, {1, 0, 0}}), {-1, -1, -1}, {-1, -1, -1}, "two points"},
+    };
+    for (Case& c : cases) {
+        int min[3] = {-1, -1, -1}, max[3] = {-1, -1, -1};
+        s.command.FindMinAngleCorner(c.points, min);
+        s.command.FindMaxAngleCorner(c.points, max);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(min[k], c.min[k]) << c.what;
+            EXPECT_EQ(max[k], c.max[k]) << c.what;
+        }
+    }
+}
+
+// ---- Smoothing ---------------------------------------------------------------------
+
+// Targets at the ring centroids of the icosahedron: the umbrella term has
+// them as its one solution, so disturbed vertices go back.
+TEST(TwoStepSmoothing, MovesDisturbedVerticesBackToTheUmbrellaSolution) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    CDSList<CBrepVertex*>& vertices = s.solid->GetVertexList();
+    CDSList<kzVec3d> targets, truth;
+    for (int i = 0; i < vertices.Size(); ++i) {
+        kzVec3d sum;
+        int n = 0;
+        brep::RotateAroundVertex(vertices.GetAt(i)->GetHalfEdge(), [&](CBrepHalfEdge* h) {
+            sum += h->GetNext()->GetVertex()->GetPosition();
+            ++n;
+            return false;
+        });
+        targets.Add(sum / n);
+        truth.Add(vertices.GetAt(i)->GetPosition());
+    }
+    s.command.SetPoints(targets);
+    for (int i = 0; i < vertices.Size(); ++i) s.command.VertexPointMap()[vertices.GetAt(i)->GetID()] = i;
+    testsupport::SeededRandom random(11);
+    for (int i = 0; i < vertices.Size(); ++i)
+        vertices.GetAt(i)->SetPosition(truth.GetAt(i) +
+                                       0.05 * kzVec3d(random.Next(), random.Next(), random.Next()));
+    const std::string out = s.Quietly([&] { s.command.SmoothByCGM(); });
+    EXPECT_EQ(CountOf(out, "Init CGM ok...\n"), 1);
+    EXPECT_EQ(CountOf(out, "Iteration Step = "), 3);
+    for (int i = 0; i < vertices.Size(); ++i)
+        EXPECT_LT(Distance(vertices.GetAt(i)->GetPosition(), truth.GetAt(i)), 1e-5) << i;
+}
+
+TEST(TwoStepSmoothing, VertexWithoutACloudPointNearAnyTermKeepsItsPlace) {
+    Session s(Icosphere(1));
+    s.command.SetSolid(s.solid);
+    s.command.SetPoints(One(kzVec3d(0, 0, 0)));
+    s.command.VertexPointMap()[0] = 0;  // one term: vertex 0's neighbours
+    CBrepVertex* far = s.solid->GetVertexList().GetAt(3);  // not near vertex 0
+    const kzVec3d before = far->GetPosition();
+    s.Quietly([&] { s.command.SmoothByCGM(); });
+    EXPECT_EQ(Distance(far->GetPosition(), before), 0.0);
+}
+
+TEST(TwoStepVertexUpdate, NoFoldOnAConvexModelWhateverTheTarget) {
+    Session s;
+    CBrepVertex* v = s.solid->GetVertexList().GetAt(0);
+    for (const kzVec3d& d : {kzVec3d(0, 0, 0), kzVec3d(5, 5, 5), -2.0 * v->GetPosition()})
+        EXPECT_EQ(s.command.TestVertexUpdate(v, d), nullptr);
+}
