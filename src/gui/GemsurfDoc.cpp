@@ -64,9 +64,15 @@ void CGemsurfDoc::MapCommands()
     run(ID_INCREMENTAL_CONNECTION, cmd::kIncremental, [](CWorkspace& w) { w.IncrementalConnection(); });
     run(ID_TWOSTEP_CORRESPONDENCE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepCorrespondence(); });
     run(ID_ENERGY_FUNCTION, cmd::kEnergyFunction, [](CWorkspace& w) { w.EnergyFunction(); });
-    run(ID_TWOSTEP_REFINE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepRefine(); });
-    run(ID_TWOSTEP_RESTORE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepRestore(); });
-    run(ID_TWOSTEP_UPDATE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepUpdate(); });
+    // The two-step buttons continue the workspace's last two-step command:
+    // enabled once one has run on its model.
+    auto continueTwoStep = [&](int id, std::function<void(CWorkspace&)> operation) {
+        run(id, 0, std::move(operation));
+        OnUpdate(id, [this](CCmdUI& ui) { ui.Enable(m_pWorkspace->GetTwoStepCommand() != nullptr); });
+    };
+    continueTwoStep(ID_TWOSTEP_REFINE, [](CWorkspace& w) { w.TwoStepRefine(); });
+    continueTwoStep(ID_TWOSTEP_RESTORE, [](CWorkspace& w) { w.TwoStepRestore(); });
+    continueTwoStep(ID_TWOSTEP_UPDATE, [](CWorkspace& w) { w.TwoStepUpdate(); });
     run(ID_SET_MATERIAL, cmd::kSetMaterial, [](CWorkspace& w) { w.SetMaterial(); });
     run(ID_ADD_SPLAT_IN_SCENE, cmd::kGenerateSplat, [](CWorkspace& w) { w.AddSplatInScene(); });
     // "20%" keeps about a fifth of the faces: it removes 0.8 of them.

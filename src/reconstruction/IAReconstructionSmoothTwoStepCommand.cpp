@@ -9,6 +9,7 @@
 #include <string>
 
 #include "interaction/Glint3DView.h"
+#include "interaction/Workspace.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
 #include "platform/MessageBox.h"
@@ -22,7 +23,22 @@ namespace {
 
 const char kCloudFile[] = "Data\\bunny.txta";
 
+// The workspace keeps its last two-step command as a plain command.
+template <void (CIAReconstructionSmoothTwoStepCommand::*Operation)()>
+void Continue(CIACommand* command) {
+    if (auto* twoStep = dynamic_cast<CIAReconstructionSmoothTwoStepCommand*>(command))
+        (twoStep->*Operation)();
+}
+
 }  // namespace
+
+void CIAReconstructionSmoothTwoStepCommand::RegisterContinuation() {
+    CWorkspace::TwoStepOperations operations;
+    operations.pfnRefineOnce = Continue<&CIAReconstructionSmoothTwoStepCommand::RefineOnce>;
+    operations.pfnUpdateMesh = Continue<&CIAReconstructionSmoothTwoStepCommand::UpdateMesh>;
+    operations.pfnRestoreMesh = Continue<&CIAReconstructionSmoothTwoStepCommand::RestoreMesh>;
+    CWorkspace::RegisterTwoStepOperations(operations);
+}
 
 CIAReconstructionSmoothTwoStepCommand::CIAReconstructionSmoothTwoStepCommand() = default;
 

@@ -60,6 +60,10 @@ public:
     CIAReconstructionSmoothTwoStepCommand();
     ~CIAReconstructionSmoothTwoStepCommand() override;
 
+    // Hands the workspace the three toolbar operations, which it calls on
+    // its last two-step command (with the factory registration, at start-up).
+    static void RegisterContinuation();
+
     void SetSceneManager(CMANSceneManager* pSceneManager) { m_pSceneManager = pSceneManager; }
     void SetElementManager(CMANBrepElementManager* pElementManager) {
         m_pElementManager = pElementManager;

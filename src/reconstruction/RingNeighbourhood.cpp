@@ -1,30 +1,60 @@
 #include "reconstruction/RingNeighbourhood.h"
 
-#include <deque>
-#include <unordered_set>
+#include <algorithm>
 
 #include "model/DSBrep.h"
 
 namespace recon {
 
+namespace {
+
+template <class T>
+bool Contains(const std::vector<T*>& list, const T* x) {
+    return std::find(list.begin(), list.end(), x) != list.end();
+}
+
+// Calls visit for every half-edge leaving u. Inside the mesh the mate is
+// found by pointer (a turn round a vertex is the hot loop of the crossing
+// checks); at a border the walk starts again the way that turns back there.
+template <class Visit>
+void ForEachOutgoing(CBrepVertex* u, Visit&& visit) {
+    CBrepHalfEdge* start = u->m_HalfEdge;
+    CBrepHalfEdge* h = start;
+    do {
+        visit(h);
+        CBrepEdge* e = h->m_Edge;
+        CBrepHalfEdge* mate = !e ? nullptr : (e->m_HalfEdge1 == h ? e->m_HalfEdge2 : e->m_HalfEdge1);
+        if (!mate) {
+            brep::RotateAroundVertex(start, [&](CBrepHalfEdge* g) {
+                visit(g);
+                return false;
+            });
+            return;
+        }
+        h = mate->m_Next;
+    } while (h && h != start);
+}
+
+}  // namespace
+
 RingNeighbourhood GatherRings(CBrepVertex* start, int rings) {
     RingNeighbourhood near;
     if (!start || !start->m_HalfEdge) return near;
-    std::unordered_set<CBrepVertex*> visited;
-    std::unordered_set<CBrepFace*> met;
-    std::deque<CBrepVertex*> queue{start};
-    for (int ring = 0; ring < rings && !queue.empty(); ++ring) {
-        for (size_t n = queue.size(); n > 0; --n) {
-            CBrepVertex* u = queue.front();
-            queue.pop_front();
-            brep::RotateAroundVertex(u->m_HalfEdge, [&](CBrepHalfEdge* h) {
-                CBrepVertex* end = h->m_Next ? h->m_Next->m_Vertex : nullptr;
-                if (!end || !visited.insert(end).second) return false;
-                near.vertices.push_back(end);
-                queue.push_back(end);
+    // A few rings hold a few dozen elements: a linear search of the lists
+    // is cheaper than hashing. The visited vertices are the queue's history,
+    // so the queue is a cursor into them (the start vertex comes first).
+    std::vector<CBrepVertex*> queue{start};
+    size_t front = 0;
+    for (int ring = 0; ring < rings && front < queue.size(); ++ring) {
+        for (const size_t end = queue.size(); front < end; ++front) {
+            CBrepVertex* u = queue[front];
+            ForEachOutgoing(u, [&](CBrepHalfEdge* h) {
+                CBrepVertex* to = h->m_Next ? h->m_Next->m_Vertex : nullptr;
+                if (!to || Contains(near.vertices, to)) return;
+                near.vertices.push_back(to);
+                if (to != start) queue.push_back(to);
                 CBrepFace* face = h->m_Loop ? h->m_Loop->m_Face : nullptr;
-                if (face && met.insert(face).second) near.faces.push_back(face);
-                return false;
+                if (face && !Contains(near.faces, face)) near.faces.push_back(face);
             });
         }
     }
