@@ -87,9 +87,16 @@ void CIAReconstructionSmoothTwoStepCommand::Execute() {
     NormalizePointCloud();
 
     if (m_pView) {
-        m_nOverlayBase = m_pView->m_ProjectedPoints.Size();
+        // The projection lines join entries of equal index in the two
+        // lists: what other commands left there is evened out first (with
+        // lines of no length), so that this cloud's entries pair up.
+        CDSList<kzVec3d>& cloud = m_pView->m_PointCloud;
+        CDSList<kzVec3d>& projected = m_pView->m_ProjectedPoints;
+        while (projected.Size() < cloud.Size()) projected.Add(cloud.GetAt(projected.Size()));
+        while (cloud.Size() < projected.Size()) cloud.Add(projected.GetAt(cloud.Size()));
+        m_nOverlayBase = projected.Size();
         recon::ShowPointCloud(m_pView, m_Points, recon::CloudDisplay::kAppend);
-        m_pView->m_ProjectedPoints.Append(m_Points);
+        projected.Append(m_Points);
     }
     m_PointOwner.RemoveAll();
     m_PointOwner.SetSize(m_Points.Size());

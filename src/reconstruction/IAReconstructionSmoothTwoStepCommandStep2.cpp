@@ -166,7 +166,7 @@ void CIAReconstructionSmoothTwoStepCommand::SelectFacePoints(CBrepSolid* solid) 
         CBrepFace* f = faces.GetAt(i);
         f->SetMark(-1);
         CDSList<int>& list = f->GetPointList();
-        if (list.Size() == 0) continue;
+        if (list.Size() == 0 || list.GetAt(0) >= m_FootPoints.Size()) continue;
         int chosen = list.GetAt(0);
         if (list.Size() > 1) {
             // The point nearest both to its cloud point and to the middle of

@@ -173,11 +173,16 @@ TEST(TwoStepExecute, RefusesAMissingFileAndACloudTooSmallLeavingTheModelAlone) {
 TEST(TwoStepExecute, WritesItsProjectionPointsBehindWhatTheOverlayHeld) {
     Session s;
     s.WriteCloud(VerticesAndPushedCentroids(s.Mesh()));
-    for (int i = 0; i < 5; ++i) s.view.m_ProjectedPoints.Add(kzVec3d(9, 9, 9));
-    for (int i = 0; i < 5; ++i) s.view.m_PointCloud.Add(kzVec3d(9, 9, 9));
+    // Another command's overlays, of different lengths: this cloud's entries
+    // still pair up behind both.
+    for (int i = 0; i < 5; ++i) s.view.m_ProjectedPoints.Add(kzVec3d(9, 9, i));
+    for (int i = 0; i < 3; ++i) s.view.m_PointCloud.Add(kzVec3d(8, 8, i));
     s.Quietly([&] { s.command.Execute(); });
     ASSERT_EQ(s.view.m_ProjectedPoints.Size(), 37);
+    ASSERT_EQ(s.view.m_PointCloud.Size(), 37);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.view.m_ProjectedPoints.GetAt(i).x(), 9.0);
+    EXPECT_EQ(s.view.m_PointCloud.GetAt(4).z(), 4.0);  // no line of any length
+    EXPECT_LT(Distance(s.view.m_PointCloud.GetAt(5 + 3), s.command.GetPoints().GetAt(3)), 1e-15);
     EXPECT_LT(Distance(s.view.m_ProjectedPoints.GetAt(5 + 3),
                        Normalised(s.Mesh().positions.GetAt(3))),
               1e-6);

@@ -51,6 +51,18 @@ inline CDSList<kzVec3d> VerticesAndPushedCentroids(const IndexedMesh& mesh) {
     return cloud;
 }
 
+// The text of a cloud file, floats as the file holds them.
+inline std::string CloudText(const CDSList<kzVec3d>& points) {
+    std::string text = std::to_string(points.Size()) + "\n";
+    char line[128];
+    for (int i = 0; i < points.Size(); ++i) {
+        const kzVec3d& p = points.GetAt(i);
+        std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", p.x(), p.y(), p.z());
+        text += line;
+    }
+    return text;
+}
+
 inline testsupport::BrepCheckOptions ClosedTriangles() {
     testsupport::BrepCheckOptions options;
     options.oppositeMates = true;
@@ -74,16 +86,9 @@ public:
 
     const IndexedMesh& Mesh() const { return m_Mesh; }
 
-    // Writes the cloud file the command reads, floats as the file holds them.
+    // Writes the cloud file the command reads.
     void WriteCloud(const CDSList<kzVec3d>& points) const {
-        std::string text = std::to_string(points.Size()) + "\n";
-        char line[128];
-        for (int i = 0; i < points.Size(); ++i) {
-            const kzVec3d& p = points.GetAt(i);
-            std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", p.x(), p.y(), p.z());
-            text += line;
-        }
-        m_Folder.Write("Data/bunny.txta", text);
+        m_Folder.Write("Data/bunny.txta", CloudText(points));
     }
 
     // Runs f with the console captured and returns what it wrote.
