@@ -3,6 +3,7 @@
 #include "interaction/IACommand.h"
 #include "interaction/MANCommandManager.h"
 #include "reconstruction/IAReconstructionSmoothEnergyFunctionCommand.h"
+#include "reconstruction/IAReconstructionSmoothTwoStepCommand.h"
 #include "reconstruction/IASmoothCommand.h"
 
 namespace {
@@ -27,4 +28,6 @@ void RegisterWithView(int nID) {
 void RegisterReconstructionCommands() {
     RegisterWithView<CIAReconstructionSmoothEnergyFunctionCommand>(cmd::kEnergyFunction);
     RegisterWithView<CIASmoothCommand>(cmd::kSmooth);
+    RegisterWithView<CIAReconstructionSmoothTwoStepCommand>(cmd::kTwoStep);
+    CIAReconstructionSmoothTwoStepCommand::RegisterContinuation();
 }
