@@ -324,6 +324,13 @@ bool CSparseMatrix::SubtractInPlace(const CSparseMatrix& b)
     return true;
 }
 
+void CSparseMatrix::AddToValue(int row, int col, double delta)
+{
+    double current = 0.0;
+    GetValue(row, col, &current);
+    SetValue(row, col, current + delta);
+}
+
 int CSparseMatrix::GetStoredCount(int row) const
 {
     return IsValidRow(row) ? m_RowIndices[row].GetSize() : 0;

@@ -39,6 +39,9 @@ public:
     // *value = the stored value or 0.0; false (and 0.0) for a row out of range.
     bool GetValue(int row, int col, double* value) const;
     bool HasElement(int row, int col) const;
+    // Adds delta to the entry (row, col), storing it when it was not; a row
+    // out of range is refused as by SetValue.
+    void AddToValue(int row, int col, double delta);
     // Overwrites every entry of the row with that column.
     void UpdateValue(int row, int col, double value);
     // Appends (col, value) to the row without looking for col.

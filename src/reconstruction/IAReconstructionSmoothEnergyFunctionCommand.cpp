@@ -126,9 +126,7 @@ int CIAReconstructionSmoothEnergyFunctionCommand::RowOf(unsigned int nVertexID) 
 }
 
 void CIAReconstructionSmoothEnergyFunctionCommand::AddToMatrix(int row, int col, double value) {
-    double stored = 0.0;
-    m_Matrix.GetValue(row, col, &stored);
-    m_Matrix.SetValue(row, col, stored + value);
+    m_Matrix.AddToValue(row, col, value);
 }
 
 void CIAReconstructionSmoothEnergyFunctionCommand::AddToRhs(int row, const kzVec3d& value) {

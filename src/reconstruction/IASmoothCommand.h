@@ -179,7 +179,6 @@ private:
     // Row of each model vertex: its place in the model's vertex list.
     void MapVertexRows();
     int RowOf(const CBrepVertex* v) const;
-    void AddToEntry(int row, int col, double value);
     void ResetRightHandSides(int size);
     // The foot-point search of this command: k = 3, first accepting face,
     // faces with more corners searched as fans about their centroid.

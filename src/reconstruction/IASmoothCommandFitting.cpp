@@ -82,12 +82,6 @@ int CIASmoothCommand::RowOf(const CBrepVertex* v) const {
     return it == m_VertexRow.end() ? -1 : it->second;
 }
 
-void CIASmoothCommand::AddToEntry(int row, int col, double value) {
-    double current = 0.0;
-    m_Matrix.GetValue(row, col, &current);
-    m_Matrix.SetValue(row, col, current + value);
-}
-
 void CIASmoothCommand::ResetRightHandSides(int size) {
     for (auto& rhs : m_Rhs) rhs.assign(static_cast<size_t>(size) + 1, 0.0);
 }
@@ -224,7 +218,8 @@ bool CIASmoothCommand::AssembleFittingSystem() {
             for (int j = 0; j < K; ++j) rhs[j] += w[j] * q;
         }
         for (int r = 0; r < K; ++r) {
-            for (int col = 0; col < K; ++col) AddToEntry(rows[r], rows[col], 2.0 * samples.normal[r * K + col]);
+            for (int col = 0; col < K; ++col)
+                m_Matrix.AddToValue(rows[r], rows[col], 2.0 * samples.normal[r * K + col]);
             m_Rhs[0][rows[r] + 1] += 2.0 * rhs[r].x();
             m_Rhs[1][rows[r] + 1] += 2.0 * rhs[r].y();
             m_Rhs[2][rows[r] + 1] += 2.0 * rhs[r].z();
@@ -287,7 +282,7 @@ void CIASmoothCommand::InitEnergyMatrix() {
     MapVertexRows();
     for (int axis = 0; axis < 3; ++axis) std::cout << "Const Matrix init OK...." << '\n';
     ResetRightHandSides(n);
-    for (int i = 0; i < n; ++i) AddToEntry(i, i, 2.0);
+    for (int i = 0; i < n; ++i) m_Matrix.AddToValue(i, i, 2.0);
     AddFairnessTerms();
     BuildRightHandSide();
 }
@@ -308,14 +303,14 @@ void CIASmoothCommand::AddFairnessTerms() {
             const double valJ = vj->GetValence();
             const int j = RowOf(vj);
             if (j < 0 || valJ <= 0) continue;
-            AddToEntry(i, j, scale * -2.0 * (1.0 / valI + 1.0 / valJ));
+            m_Matrix.AddToValue(i, j, scale * -2.0 * (1.0 / valI + 1.0 / valJ));
             for (CBrepVertex* vk : recon::RingNeighbours(vj)) {
                 const int k = RowOf(vk);
-                if (vk != vi && k >= 0) AddToEntry(i, k, scale * 2.0 / (valJ * valJ));
+                if (vk != vi && k >= 0) m_Matrix.AddToValue(i, k, scale * 2.0 / (valJ * valJ));
             }
             s += 1.0 / (valJ * valJ);
         }
-        AddToEntry(i, i, scale * 2.0 * (1.0 + s));
+        m_Matrix.AddToValue(i, i, scale * 2.0 * (1.0 + s));
     }
 }
 

@@ -185,17 +185,7 @@ int CIASmoothCommand::FindPointForEdge(CBrepEdge* edge) {
     if (m_Candidates.Size() == 0) return -1;
     CBrepHalfEdge* h = edge->GetHalfEdge1();
     if (FaceOf(h) == m_pNewFace && edge->GetHalfEdge2()) h = edge->GetHalfEdge2();
-    const kzVec3d A = h->GetVertex()->GetPosition(), B = h->GetNext()->GetVertex()->GetPosition();
-    int best = 0;
-    double bestCost = ComputeTriangleMeasure(A, B, m_Foot.footPoints.GetAt(m_Candidates.GetAt(0)));
-    for (int i = 1; i < m_Candidates.Size(); ++i) {
-        const double cost = ComputeTriangleMeasure(A, B, m_Foot.footPoints.GetAt(m_Candidates.GetAt(i)));
-        if (cost < bestCost) {
-            best = i;
-            bestCost = cost;
-        }
-    }
-    return bestCost < 1.0 ? m_Candidates.GetAt(best) : -1;
+    return FindPartnerPoints(h->GetVertex()->GetPosition(), h->GetNext()->GetVertex()->GetPosition());
 }
 
 // Foot points on the faces around the search faces, kept when they lie
