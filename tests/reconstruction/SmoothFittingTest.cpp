@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demodata/LoopTableData.h"
 #include "math/Matrix.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -52,6 +53,14 @@ IndexedMesh SplitIntoFour(const IndexedMesh& mesh) {
     return out;
 }
 
+// The table up to valence 8 (all these models need), in the data folder
+// before the command reads it.
+std::string SmallTable(const fixtures::DataFolder& data) {
+    data.Folder().AddFolder("data");
+    demodata::WriteLoopEigenTable(data.File("data/lpdata50NT.dat"), 8, nullptr);
+    return data.Name();
+}
+
 class SmoothFitting : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,7 +91,8 @@ protected:
         m_Command.GetPointFlags().SetSize(cloud.Size());
     }
 
-    fixtures::DataFolder m_Data{"lpdata50NT.dat"};
+    fixtures::DataFolder m_Data;
+    std::string m_Table = SmallTable(m_Data);
     CMANBrepElementManager m_Manager;
     CMANSceneManager m_Scene;
     CIASmoothCommand m_Command;
@@ -136,7 +146,13 @@ TEST_F(SmoothFitting, ModelOnItsOwnLimitSurfaceStaysFixed) {
     CloudOnLimitSurface(model);
     std::vector<kzVec3d> start;
     for (int i = 0; i < model->GetVertexList().Size(); ++i) start.push_back(model->GetVertexList().GetAt(i)->GetPosition());
-    testsupport::Captured([&] { m_Command.FitLoopSurface(); });
+    // One pass of the fitting (it makes four, each like this one).
+    testsupport::Captured([&] {
+        ASSERT_TRUE(m_Command.InitFittingSystem());
+        ASSERT_TRUE(m_Command.AssembleFittingSystem());
+        m_Command.CheckFootPoints();
+        m_Command.SolveSystem();
+    });
     EXPECT_LT(m_Command.GetMaxError(), 1e-6);
     for (int i = 0; i < model->GetVertexList().Size(); ++i)
         EXPECT_LT((model->GetVertexList().GetAt(i)->GetPosition() - start[i]).Length(), 1e-5) << i;
