@@ -1,0 +1,324 @@
+// Incremental connection: the seed triangle on hand-placed clouds over a
+// triangulated cube, its orientation and console lines, the inputs that stop
+// the command, and the growth of the new mesh step by step.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "interaction/Glint3DView.h"
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "platform/HeadlessServices.h"
+#include "platform/MessageBox.h"
+#include "reconstruction/IAReconstructionSmoothCommand.h"
+#include "reconstruction/PointCloud.h"
+#include "support/BrepInvariants.h"
+#include "support/ConsoleCapture.h"
+#include "support/DataFolder.h"
+#include "support/TestMeshes.h"
+
+namespace {
+
+using testsupport::Captured;
+using testsupport::IndexedMesh;
+
+std::string CloudText(const std::vector<kzVec3d>& points) {
+    std::ostringstream text;
+    text.precision(17);
+    text << points.size() << "\n";
+    for (const kzVec3d& p : points) text << p.x() << " " << p.y() << " " << p.z() << "\n";
+    return text.str();
+}
+
+kzVec3d Corner(CBrepFace* f, int i) {
+    CBrepHalfEdge* h = f->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+    for (; i > 0; --i) h = h->GetNext();
+    return h->GetVertex()->GetPosition();
+}
+
+class IncrementalConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ResetHeadlessServices();
+        m_Command.SetElementManager(&m_Manager);
+        m_Command.SetSceneManager(&m_Scene);
+        m_Command.SetView(&m_View);
+    }
+    // The model, normalised already, so that clouds can be placed on it:
+    // the command's own normalisation then leaves it where it is.
+    void LoadModel(IndexedMesh mesh) {
+        m_pModel = testsupport::meshes::LoadModel(m_Manager, m_Scene, mesh);
+        ASSERT_NE(m_pModel, nullptr);
+        recon::NormalizeMesh(m_pModel);
+    }
+    // The model's vertices: a cloud that holds them has the model's box.
+    std::vector<kzVec3d> Vertices() const {
+        std::vector<kzVec3d> points;
+        for (int i = 0; i < m_pModel->GetVertexList().Size(); ++i)
+            points.push_back(m_pModel->GetVertexList().GetAt(i)->GetPosition());
+        return points;
+    }
+    // The inner points of a grid of n steps across every face, then the
+    // vertices.
+    std::vector<kzVec3d> FaceSamples(int n = 5) const {
+        std::vector<kzVec3d> points;
+        for (int f = 0; f < m_pModel->GetFaceList().Size(); ++f) {
+            CBrepFace* face = m_pModel->GetFaceList().GetAt(f);
+            const kzVec3d a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
+            for (int i = 1; i < n; ++i)
+                for (int j = 1; i + j < n; ++j) points.push_back((1.0 / n) * (i * a + j * b + (n - i - j) * c));
+        }
+        for (const kzVec3d& v : Vertices()) points.push_back(v);
+        return points;
+    }
+    // Writes the cloud as Data/box.txta and runs the command.
+    std::string Run(const std::vector<kzVec3d>& cloud) {
+        m_Data.Write("Data/box.txta", CloudText(cloud));
+        return Captured([&] { m_Command.Execute(); });
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const auto& shown : platform::Headless().History()) texts.push_back(shown.text);
+        return texts;
+    }
+    // Inner triangles of the new mesh (every face but the outer one).
+    std::vector<CBrepFace*> Triangles() {
+        std::vector<CBrepFace*> faces;
+        CBrepSolid* s = m_Command.GetNewSolid();
+        for (int i = 0; i < s->GetFaceList().Size(); ++i)
+            if (s->GetFaceList().GetAt(i) != m_Command.GetNewFace()) faces.push_back(s->GetFaceList().GetAt(i));
+        return faces;
+    }
+
+    fixtures::DataFolder m_Data;
+    CMANBrepElementManager m_Manager;
+    CMANSceneManager m_Scene;
+    CGlint3DView m_View;
+    CBrepSolid* m_pModel = nullptr;
+    CIAReconstructionSmoothCommand m_Command;
+};
+
+// Four points around the centroid of the icosahedron's first face, then its
+// vertices: points 0 and 1 lie 0.1 apart, point 2 makes the cheap triangle
+// with them, on the side of v = n x u given by side; point 3 lies on their
+// line (no area, never chosen).
+std::vector<kzVec3d> SeedCloud(CBrepSolid* model, std::vector<kzVec3d> vertices, double side) {
+    CBrepFace* face = model->GetFaceList().GetAt(0);
+    const kzVec3d a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
+    const kzVec3d g = (1.0 / 3) * (a + b + c);
+    kzVec3d u = a - g;
+    u.Normalize();
+    const kzVec3d v = face->ComputeNormal().Cross(u);
+    std::vector<kzVec3d> cloud = {g, g + 0.1 * u, g + 0.05 * u + side * 0.2 * v, g - 0.25 * u};
+    cloud.insert(cloud.end(), vertices.begin(), vertices.end());
+    return cloud;
+}
+
+TEST_F(IncrementalConnectionTest, TheSeedIsTheCheapestTriangleOnTheFirstFaceWithFourFootPoints) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    const std::string console = Run(SeedCloud(m_pModel, Vertices(), 1));
+
+    EXPECT_NE(console.find("The size of projection points: 16\n"), std::string::npos) << console;
+    EXPECT_NE(console.find("Set vIndex: (0,1,2)\n"), std::string::npos) << console;
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_NE(m_Command.GetNewSolid(), nullptr);
+    EXPECT_EQ(m_View.m_pNewMesh, m_Command.GetNewSolid());
+    EXPECT_TRUE(testsupport::BrepIsValid(m_Manager, m_Command.GetNewSolid(), {true, false}));
+    EXPECT_EQ(m_Command.GetNewSolid()->GetFaceList().Size(), 2);
+
+    // The seed faces the way the model's face does; the outer face the other way.
+    const kzVec3d n = m_pModel->GetFaceList().GetAt(0)->ComputeNormal();
+    const std::vector<CBrepFace*> triangles = Triangles();
+    ASSERT_EQ(triangles.size(), 1u);
+    EXPECT_NEAR(triangles[0]->ComputeNormal().Dot(n), 1, 1e-9);
+    EXPECT_NEAR(m_Command.GetNewFace()->ComputeNormal().Dot(n), -1, 1e-9);
+
+    // The three seed points carry the vertices; the front is the seed's edges
+    // and the search starts at the model face.
+    const CDSList<int>& vertices = m_Command.GetFootPointVertex();
+    ASSERT_EQ(vertices.Size(), 16);
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(vertices.GetAt(j) >= 0, j <= 2) << j;
+    EXPECT_TRUE(m_Manager.GetVertex(vertices.GetAt(1))->GetPosition() == m_Command.GetFootPoints().GetAt(1));
+    EXPECT_EQ(m_Command.GetFrontEdges().Size(), 3);
+    ASSERT_EQ(m_Command.GetSearchFaces().Size(), 1);
+    EXPECT_EQ(m_Command.GetSearchFaces().GetAt(0), m_pModel->GetFaceList().GetAt(0));
+    // Renderer overlays: the cloud, and a foot point for each cloud point.
+    EXPECT_EQ(m_View.m_PointCloud.Size(), 16);
+    EXPECT_EQ(m_View.m_ProjectedPoints.Size(), 16);
+}
+
+TEST_F(IncrementalConnectionTest, TheSeedFacesTheModelWhicheverWayItsPointsTurn) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    Run(SeedCloud(m_pModel, Vertices(), -1));
+    ASSERT_NE(m_Command.GetNewSolid(), nullptr);
+    const std::vector<CBrepFace*> triangles = Triangles();
+    ASSERT_EQ(triangles.size(), 1u);
+    EXPECT_NEAR(triangles[0]->ComputeNormal().Dot(m_pModel->GetFaceList().GetAt(0)->ComputeNormal()), 1, 1e-9);
+}
+
+TEST_F(IncrementalConnectionTest, CheapestTriangleCostsItsTwoNewEdgesAndAHundredthOfItsAspect) {
+    const kzVec3d a(0, 0, 0), b(1, 0, 0), c(0.5, 0.5, 0);
+    const double edges = 2 * std::sqrt(0.5);
+    EXPECT_DOUBLE_EQ(CIAReconstructionSmoothCommand::ComputeTriangleMeasure(a, b, c), edges + 0.01 * 1 / 0.5);
+    // No area: no finite cost.
+    EXPECT_FALSE(std::isfinite(CIAReconstructionSmoothCommand::ComputeTriangleMeasure(a, b, kzVec3d(2, 0, 0))));
+}
+
+TEST_F(IncrementalConnectionTest, NoFaceWithFourFootPointsGivesNoSeedAndNoNewMesh) {
+    // Each vertex lands on one face around it: at most three on a face.
+    LoadModel(testsupport::meshes::Icosahedron());
+    const std::string console = Run(Vertices());
+    EXPECT_EQ(m_Command.GetNewSolid(), nullptr);
+    EXPECT_EQ(m_View.m_pNewMesh, nullptr);
+    EXPECT_EQ(m_Command.GetFrontEdges().Size(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{
+                              "No seed triangle: no model face holds three foot points that make one."});
+    EXPECT_EQ(console.find("Set vIndex"), std::string::npos);
+}
+
+TEST_F(IncrementalConnectionTest, WithoutModelOrCloudNothingChanges) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    // No cloud file: the model keeps its size.
+    m_pModel->GetVertexList().GetAt(0)->SetPosition(kzVec3d(-3, -1, -1));
+    Captured([&] { m_Command.Execute(); });
+    EXPECT_TRUE(m_pModel->GetVertexList().GetAt(0)->GetPosition() == kzVec3d(-3, -1, -1));
+    EXPECT_EQ(m_View.m_PointCloud.Size(), 0);
+    EXPECT_EQ(m_View.m_ProjectedPoints.Size(), 0);
+    ASSERT_EQ(Messages().size(), 1u);
+
+    // No model: the cloud is not read.
+    platform::Headless().ClearHistory();
+    m_Data.Write("Data/box.txta", CloudText(Vertices()));
+    CMANSceneManager empty;
+    CIAReconstructionSmoothCommand command;
+    command.SetElementManager(&m_Manager);
+    command.SetSceneManager(&empty);
+    command.SetView(&m_View);
+    Captured([&] { command.Execute(); });
+    EXPECT_EQ(command.GetPoints().Size(), 0);
+    EXPECT_EQ(m_View.m_ProjectedPoints.Size(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"No model to work on: import a model first."});
+}
+
+// ---- Growth -------------------------------------------------------------
+
+TEST_F(IncrementalConnectionTest, GrowthKeepsTheNewSolidAClosedOrientedSurfaceUntilTheFrontIsEmpty) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    Run(FaceSamples());
+    ASSERT_NE(m_Command.GetNewSolid(), nullptr);
+    CBrepSolid* s = m_Command.GetNewSolid();
+    int nSteps = 0;
+    std::string console;
+    while (m_Command.GetFrontEdges().Size() > 0 && nSteps < 1000) {
+        const int nFaces = s->GetFaceList().Size();
+        const int nCreated = m_Command.GetFacesCreated();
+        console += Captured([&] { m_Command.ConnectProjectionPoints(); });
+        ++nSteps;
+        ASSERT_TRUE(testsupport::BrepIsValid(m_Manager, s, {true, false})) << "step " << nSteps;
+        ASSERT_EQ(s->GetVertexList().Size() - s->GetEdgeList().Size() + s->GetFaceList().Size(), 2);
+        // A step adds at most one triangle, and only when it found a point.
+        ASSERT_LE(s->GetFaceList().Size() - nFaces, m_Command.GetFacesCreated() - nCreated);
+    }
+    EXPECT_EQ(m_Command.GetFrontEdges().Size(), 0);
+    EXPECT_GT(m_Command.GetFacesCreated(), 50);
+    EXPECT_NE(console.find("The point has a vertex already.."), std::string::npos);
+    // The triangles face outwards, as the model does: none turned inwards,
+    // and slivers across the surface stay rare.
+    int nOutwards = 0;
+    for (CBrepFace* f : Triangles()) {
+        const double facing = f->ComputeNormal().Dot(f->ComputeCentroid());
+        EXPECT_GT(facing, -0.5);
+        nOutwards += facing > 0.5;
+    }
+    EXPECT_GE(nOutwards, 0.97 * Triangles().size());
+    // No foot point carries two vertices.
+    std::vector<int> ids;
+    for (int j = 0; j < m_Command.GetFootPointVertex().Size(); ++j)
+        if (m_Command.GetFootPointVertex().GetAt(j) >= 0) ids.push_back(m_Command.GetFootPointVertex().GetAt(j));
+    EXPECT_EQ(static_cast<int>(ids.size()), s->GetVertexList().Size());
+}
+
+TEST_F(IncrementalConnectionTest, AFrontEdgeThatNoLongerBordersTheOuterFaceIsDroppedWithoutATriangle) {
+    LoadModel(testsupport::meshes::Icosphere(1));
+    Run(FaceSamples());
+    ASSERT_NE(m_Command.GetNewSolid(), nullptr);
+    CBrepEdge* first = m_Command.GetFrontEdges().GetAt(0);
+    Captured([&] { m_Command.ConnectProjectionPoints(); });
+    ASSERT_EQ(m_Command.GetFacesCreated(), 1);
+    // The first edge now lies between two triangles.
+    CDSList<CBrepEdge*>& front = m_Command.GetFrontEdges();
+    CDSList<CBrepEdge*> rest = front;
+    front.RemoveAll();
+    front.Add(first);
+    front.Append(rest);
+    const int nFaces = m_Command.GetNewSolid()->GetFaceList().Size();
+    const std::string console = Captured([&] { m_Command.ConnectProjectionPoints(); });
+    EXPECT_EQ(console, "");
+    EXPECT_EQ(m_Command.GetFacesCreated(), 1);
+    EXPECT_EQ(m_Command.GetNewSolid()->GetFaceList().Size(), nFaces);
+    EXPECT_EQ(front.Size(), rest.Size());
+    EXPECT_FALSE(front.Contains(first));
+}
+
+TEST_F(IncrementalConnectionTest, AppendedFootPointsKeepEveryPerFootPointListInStep) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    Run(FaceSamples());
+    const int nFeet = m_Command.GetFootPoints().Size();
+    ASSERT_GT(nFeet, 0);
+    Captured([&] { m_Command.AppendFootPoints(); });
+    // Every point found its foot point in the first pass, so the first call
+    // flags them all and appends each once; a second call finds nothing left.
+    EXPECT_EQ(m_Command.GetFootPoints().Size(), 2 * nFeet);
+    EXPECT_EQ(m_Command.GetFootPointSource().Size(), 2 * nFeet);
+    EXPECT_EQ(m_Command.GetFootFaces().Size(), 2 * nFeet);
+    EXPECT_EQ(m_Command.GetFootPointVertex().Size(), 2 * nFeet);
+    for (int j = nFeet; j < 2 * nFeet; ++j) {
+        EXPECT_EQ(m_Command.GetFootPointVertex().GetAt(j), -1);
+        EXPECT_TRUE(m_Command.GetFootFaces().GetAt(j)->GetPointList().Contains(j));
+    }
+    for (int i = 0; i < m_Command.GetPointFlags().Size(); ++i) EXPECT_EQ(m_Command.GetPointFlags().GetAt(i), 1);
+    const std::string console = Captured([&] { m_Command.AppendFootPoints(); });
+    EXPECT_EQ(m_Command.GetFootPoints().Size(), 2 * nFeet);
+    EXPECT_NE(console.find("There are 0points cannot find projection point.."), std::string::npos);
+}
+
+TEST_F(IncrementalConnectionTest, TheEnvironmentDumpListsTheGrowthState) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    Run(FaceSamples());
+    ASSERT_NE(m_Command.GetNewSolid(), nullptr);
+    m_Data.Folder().AddFolder("data");
+    ASSERT_TRUE(m_Command.SaveSmoothEnvironment());
+    std::ifstream in(m_Data.File("data/SmoothEnvionment.data"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], std::to_string(static_cast<int32_t>(m_Command.GetNewSolid()->GetID())));
+    EXPECT_EQ(lines[1], std::to_string(static_cast<int32_t>(m_Command.GetNewFace()->GetID())));
+    EXPECT_EQ(lines[2], "3");
+    EXPECT_EQ(lines[3], std::to_string(static_cast<int32_t>(m_Command.GetFrontEdges().GetAt(0)->GetID())));
+    EXPECT_LT(std::stoi(lines[3]), 0);  // edge IDs have the top bit set
+    EXPECT_EQ(lines[6], "1");
+    const int nFeet = m_Command.GetFootPoints().Size();
+    EXPECT_EQ(lines[8], std::to_string(nFeet));
+    // Foot points, vertices, faces and flags follow, each list after its size.
+    const size_t nExpected = 9 + nFeet + 1 + nFeet + 1 + nFeet + 1 + m_Command.GetPointFlags().Size();
+    EXPECT_EQ(lines.size(), nExpected);
+
+    // An empty front: its size 0 and the search faces right after it.
+    m_Command.GetFrontEdges().RemoveAll();
+    ASSERT_TRUE(m_Command.SaveSmoothEnvironment());
+    std::ifstream again(m_Data.File("data/SmoothEnvionment.data"));
+    lines.clear();
+    for (std::string line; std::getline(again, line);) lines.push_back(line);
+    EXPECT_EQ(lines[2], "0");
+    EXPECT_EQ(lines[3], "1");
+}
+
+}  // namespace
