@@ -17,7 +17,7 @@
 #include "platform/GLSurface.h"
 #include "platform/ImageIO.h"
 #include "platform/MessageBox.h"
-#include "reconstruction/FloatRounding.h"
+#include "reconstruction/PointCloud.h"
 
 namespace {
 
@@ -35,8 +35,6 @@ void Refuse(const std::string& text) {
     std::cout << text << std::endl;
     platform::AppMessageBox(text);
 }
-
-double ThroughFloat(double value) { return static_cast<double>(NarrowToFloat(value)); }
 
 // Keeps the renderer's OpenGL state across the views: every attribute, both
 // matrices and the framebuffer it draws to.
@@ -118,61 +116,15 @@ void CIAProjectionCommand::Execute() {
 }
 
 bool CIAProjectionCommand::LoadPointCloud() {
-    FilePtr file(std::fopen(platform::ResolveDataPath(kPointFile).c_str(), "r"));
-    if (!file) {
-        Refuse(std::string("Cannot open ") + kPointFile + "!");
-        return false;
-    }
-    int nCount = 0;
-    if (std::fscanf(file.get(), "%i", &nCount) != 1 || nCount <= 0) {
-        Refuse(std::string("No points in ") + kPointFile + "!");
-        return false;
-    }
-    // The word before each point is not used: it is skipped whatever its
-    // length, never stored.
-    std::vector<kzVec3d> points;
-    for (int i = 0; i < nCount; ++i) {
-        float x = 0, y = 0, z = 0;
-        if (std::fscanf(file.get(), "%*s %f %f %f", &x, &y, &z) != 3) {
-            Refuse("Point " + std::to_string(i + 1) + " of " + std::to_string(nCount) + " in " +
-                   kPointFile + " is missing or malformed!");
-            return false;
-        }
-        points.emplace_back(x, y, z);
-    }
-    for (const kzVec3d& p : points) m_Points.Add(p);
-    return true;
+    recon::CloudFileOptions options;
+    options.pPath = kPointFile;
+    options.bReportSize = false;
+    options.bNameTokens = true;
+    return recon::LoadPointCloud(options, m_Points, nullptr);
 }
 
 void CIAProjectionCommand::NormalizePointCloud() {
-    if (m_Points.Size() == 0) return;
-    const kzVec3d first = m_Points.GetAt(0);
-    double minX = first.x(), maxX = first.x();
-    double minY = first.y(), maxY = first.y();
-    double minZ = first.z(), maxZ = first.z();
-    for (int i = 1; i < m_Points.Size(); ++i) {
-        const kzVec3d& p = m_Points.GetAt(i);
-        if (p.x() > maxX) maxX = p.x();
-        if (p.x() < minX) minX = p.x();
-        if (p.y() > maxY) maxY = p.y();
-        if (p.y() < minY) minY = p.y();
-        if (p.z() > maxZ) maxZ = p.z();
-        if (p.z() < minZ) minZ = p.z();
-    }
-    const kzVec3d centre((maxX + minX) / 2, (maxY + minY) / 2, (maxZ + minZ) / 2);
-    const double dx = maxX - minX, dy = maxY - minY, dz = maxZ - minZ;
-    double largest = dx > dy ? dx : dy;
-    if (!(largest > dz)) largest = dz;
-    // Points all in one place have no size to scale: they are only moved.
-    const double scale = largest > 0.0 ? 2.0 / largest : 1.0;
-    auto step = [scale](double coordinate, double c) {
-        return ThroughFloat(ThroughFloat(ThroughFloat(coordinate) - c) * scale);
-    };
-    for (int i = 0; i < m_Points.Size(); ++i) {
-        const kzVec3d p = m_Points.GetAt(i);
-        m_Points.SetAt(i, kzVec3d(step(p.x(), centre.x()), step(p.y(), centre.y()),
-                                  step(p.z(), centre.z())));
-    }
+    recon::NormalizePoints(m_Points, recon::Precision::kSingle);
 }
 
 kzMatrix44d CIAProjectionCommand::ViewRotation(int nElevation, int nAzimuth) {

@@ -10,7 +10,7 @@
 // generator reads. The window shows each view as it is drawn. Neither the
 // scene nor the element manager is touched.
 //
-// A missing or malformed point file, a folder that cannot be made, a context
+// A missing point file or one without points, a folder that cannot be made, a context
 // that cannot be used and a picture that cannot be written stop the run with
 // a message; the OpenGL state of the renderer is left as it was.
 
@@ -42,9 +42,9 @@ public:
 
     void Execute() override;
 
-    // Appends the points of data\man.data to the point list. A file that
-    // cannot be opened, holds no points or ends before its count of records
-    // appends nothing and returns false after a message.
+    // Appends the points of Data\man.data to the point list (each record
+    // begins with a word, which is skipped). A file that cannot be opened or
+    // holds no point appends nothing and returns false after a message.
     bool LoadPointCloud();
     // Centre of the bounding box to the origin, largest extent to 2, each step
     // rounded through single precision.

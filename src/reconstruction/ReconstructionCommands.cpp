@@ -2,6 +2,8 @@
 
 #include "interaction/IACommand.h"
 #include "interaction/MANCommandManager.h"
+#include "reconstruction/IAProjectionCommand.h"
+#include "reconstruction/IAReconstructionSmoothCommand.h"
 #include "reconstruction/IAReconstructionSmoothEnergyFunctionCommand.h"
 #include "reconstruction/IAReconstructionSmoothTwoStepCommand.h"
 #include "reconstruction/IASmoothCommand.h"
@@ -26,6 +28,8 @@ void RegisterWithView(int nID) {
 }  // namespace
 
 void RegisterReconstructionCommands() {
+    RegisterWithView<CIAProjectionCommand>(cmd::kProjection);
+    RegisterWithView<CIAReconstructionSmoothCommand>(cmd::kIncremental);
     RegisterWithView<CIAReconstructionSmoothEnergyFunctionCommand>(cmd::kEnergyFunction);
     RegisterWithView<CIASmoothCommand>(cmd::kSmooth);
     RegisterWithView<CIAReconstructionSmoothTwoStepCommand>(cmd::kTwoStep);

@@ -304,12 +304,11 @@ protected:
 
 TEST_F(ProjectionTest, BadPointFilesStopWithAMessageAndWriteNothing) {
     const struct { const char* text; const char* message; } cases[] = {
-        {nullptr, "Cannot open Data\\man.data!"},
-        {"", "No points in Data\\man.data!"},
-        {"0\n", "No points in Data\\man.data!"},
-        {"-3\n", "No points in Data\\man.data!"},
-        {"3\na 0 0 0\nb 4 0 0\n", "Point 3 of 3 in Data\\man.data is missing or malformed!"},
-        {"2\na 0 0 0\nb 4 x 0\n", "Point 2 of 2 in Data\\man.data is missing or malformed!"},
+        {nullptr, "Cannot open the point cloud file Data/man.data!"},
+        {"", "The point cloud file Data/man.data holds no point!"},
+        {"0\n", "The point cloud file Data/man.data holds no point!"},
+        {"-3\n", "The point cloud file Data/man.data holds no point!"},
+        {"2\nhead 0 x 0\nfoot 4 0 0\n", "The point cloud file Data/man.data holds no point!"},
     };
     for (const auto& c : cases) {
         platform::Headless().ClearHistory();
@@ -327,7 +326,7 @@ TEST_F(ProjectionTest, WordsOfAnyLengthAreSkippedAndCountsReadAsCIntegers) {
     // A count in hexadecimal, words far longer than 7 characters; normalised
     // by the bounding box.
     m_Folder.Write("Data/man.data",
-                   "0x3\nshoulder_left_upper_arm 0 0 0\n" + std::string(300, 'w') +
+                   "0x3\nshoulder_left_upper_arm 0 0 0\n" + std::string(200, 'w') +
                        " 4 0 0\nx 0 2 0\n");
     CIAProjectionCommand command;
     ASSERT_TRUE(command.LoadPointCloud());

@@ -13,6 +13,9 @@ bool WriteBunnyCloud(const std::filesystem::path& root, std::ostream& log);
 bool WriteBoxCloud(const std::filesystem::path& root, std::ostream& log);
 // dragon.txta: a sphere with smooth bumps.
 bool WriteDragonCloud(const std::filesystem::path& root, std::ostream& log);
+// man.data: the point model of the projection sampling, a standing man of
+// ellipsoids, each record begun by a word.
+bool WriteManModel(const std::filesystem::path& root, std::ostream& log);
 // horse.txta: a horse of ellipsoids (body, neck, head, legs, tail).
 bool WriteHorseCloud(const std::filesystem::path& root, std::ostream& log);
 

@@ -14,6 +14,7 @@ const std::vector<Writer>& Writers() {
         {"box.txta", WriteBoxCloud},
         {"dragon.txta", WriteDragonCloud},
         {"horse.txta", WriteHorseCloud},
+        {"man.data", WriteManModel},
         {"sphere.obj", WriteSphereModel},
         {"lpdata50NT.dat", WriteLoopTable},
     };

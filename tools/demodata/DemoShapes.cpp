@@ -90,14 +90,18 @@ std::vector<Ellipsoid> HorseShape() {
     };
 }
 
-bool WriteCloudFile(const std::string& path, const std::vector<kzVec3d>& points, std::ostream& log) {
+bool WriteCloudFile(const std::string& path, const std::vector<kzVec3d>& points, std::ostream& log,
+                    const char* pWord) {
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (!file) {
         log << "Cannot write " << path << '\n';
         return false;
     }
     std::fprintf(file, "%d\n", static_cast<int>(points.size()));
-    for (const kzVec3d& p : points) std::fprintf(file, "%f %f %f\n", p.x(), p.y(), p.z());
+    for (const kzVec3d& p : points) {
+        if (pWord) std::fprintf(file, "%s ", pWord);
+        std::fprintf(file, "%f %f %f\n", p.x(), p.y(), p.z());
+    }
     const bool ok = std::fclose(file) == 0;
     if (!ok) log << "Cannot write " << path << '\n';
     return ok;

@@ -31,8 +31,10 @@ bool InsideUnion(const std::vector<Ellipsoid>& parts, const kzVec3d& p);
 std::vector<Ellipsoid> BunnyShape();
 std::vector<Ellipsoid> HorseShape();
 
-// Writes a cloud file: the count, then "x y z" per line. False (and a line
-// to log) when the file cannot be written.
-bool WriteCloudFile(const std::string& path, const std::vector<kzVec3d>& points, std::ostream& log);
+// Writes a cloud file: the count, then "x y z" per line, each line begun by
+// pWord when one is given (the point model of the projection sampling).
+// False (and a line to log) when the file cannot be written.
+bool WriteCloudFile(const std::string& path, const std::vector<kzVec3d>& points, std::ostream& log,
+                    const char* pWord = nullptr);
 
 }  // namespace demodata
