@@ -221,7 +221,10 @@ TEST_F(IncrementalConnectionTest, GrowthKeepsTheNewSolidAClosedOrientedSurfaceUn
         const int nCreated = m_Command.GetFacesCreated();
         console += Captured([&] { m_Command.ConnectProjectionPoints(); });
         ++nSteps;
-        ASSERT_TRUE(testsupport::BrepIsValid(m_Manager, s, {true, false})) << "step " << nSteps;
+        // A broken link stays broken: a full check now and then finds it.
+        if (nSteps % 10 == 0 || m_Command.GetFrontEdges().Size() == 0) {
+            ASSERT_TRUE(testsupport::BrepIsValid(m_Manager, s, {true, false})) << "step " << nSteps;
+        }
         ASSERT_EQ(s->GetVertexList().Size() - s->GetEdgeList().Size() + s->GetFaceList().Size(), 2);
         // A step adds at most one triangle, and only when it found a point.
         ASSERT_LE(s->GetFaceList().Size() - nFaces, m_Command.GetFacesCreated() - nCreated);

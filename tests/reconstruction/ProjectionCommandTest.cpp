@@ -314,8 +314,8 @@ TEST_F(ProjectionTest, BadPointFilesStopWithAMessageAndWriteNothing) {
         platform::Headless().ClearHistory();
         std::filesystem::remove_all(m_Folder.File("Data"));
         if (c.text) m_Folder.Write("Data/man.data", c.text);
-        ProjectionRun run;
-        const CIAProjectionCommand& command = run.Run();
+        CIAProjectionCommand command;  // stops before it needs a view
+        command.Execute();
         EXPECT_EQ(command.GetPoints().Size(), 0) << c.message;
         EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         EXPECT_FALSE(std::filesystem::exists(m_Folder.File("data1")));
