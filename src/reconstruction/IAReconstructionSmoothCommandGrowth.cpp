@@ -31,7 +31,9 @@ struct SideLimit {
 SideLimit Limit(const kzVec3d& side, const kzVec3d& edge, const kzVec3d& alongEdge,
                 const kzVec3d& N) {
     kzVec3d M = side.Cross(edge);
-    if (M.Length() <= kzVec3d_zero) return {alongEdge, N};
+    // Sides that are parallel up to rounding span no plane either: their
+    // cross product would point anywhere.
+    if (M.Length() <= 1e-9 * side.Length() * edge.Length()) return {alongEdge, N};
     M.Normalize();
     if (M.Dot(N) < 0) return {alongEdge, N};
     return {side, M};

@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "reconstruction/IAReconstructionSmoothCommand.h"
 #include "reconstruction/PointCloud.h"
+#include "support/AssertRecorder.h"
 #include "support/BrepInvariants.h"
 #include "support/ConsoleCapture.h"
 #include "support/DataFolder.h"
@@ -109,7 +110,8 @@ protected:
 // vertices: points 0 and 1 lie 0.1 apart, point 2 makes the cheap triangle
 // with them, on the side of v = n x u given by side; point 3 lies on their
 // line (no area, never chosen).
-std::vector<kzVec3d> SeedCloud(CBrepSolid* model, std::vector<kzVec3d> vertices, double side) {
+std::vector<kzVec3d> SeedCloud(CBrepSolid* model, std::vector<kzVec3d> vertices, double side,
+                               bool bMirror = false) {
     CBrepFace* face = model->GetFaceList().GetAt(0);
     const kzVec3d a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
     const kzVec3d g = (1.0 / 3) * (a + b + c);
@@ -117,6 +119,9 @@ std::vector<kzVec3d> SeedCloud(CBrepSolid* model, std::vector<kzVec3d> vertices,
     u.Normalize();
     const kzVec3d v = face->ComputeNormal().Cross(u);
     std::vector<kzVec3d> cloud = {g, g + 0.1 * u, g + 0.05 * u + side * 0.2 * v, g - 0.25 * u};
+    // Point 2 mirrored through point 0: dearer than point 2 for the seed,
+    // the best point beyond the edge 0-1 for the first growth step.
+    if (bMirror) cloud.push_back(g - 0.05 * u - side * 0.2 * v);
     cloud.insert(cloud.end(), vertices.begin(), vertices.end());
     return cloud;
 }
@@ -161,6 +166,27 @@ TEST_F(IncrementalConnectionTest, TheSeedFacesTheModelWhicheverWayItsPointsTurn)
     const std::vector<CBrepFace*> triangles = Triangles();
     ASSERT_EQ(triangles.size(), 1u);
     EXPECT_NEAR(triangles[0]->ComputeNormal().Dot(m_pModel->GetFaceList().GetAt(0)->ComputeNormal()), 1, 1e-9);
+}
+
+TEST_F(IncrementalConnectionTest, ACornerWhoseSideRunsAlongTheEdgeFallsBackToTheTrianglesPlane) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    const std::string console = Run(SeedCloud(m_pModel, Vertices(), 1, true));
+    ASSERT_NE(console.find("Set vIndex: (0,1,2)\n"), std::string::npos);
+    Captured([&] { m_Command.ConnectProjectionPoints(); });
+    const CDSList<int>& vertices = m_Command.GetFootPointVertex();
+    ASSERT_GE(vertices.GetAt(4), 0);
+    // On the new border edge 0-4 the border goes on from 0 to 2, straight
+    // back along the edge: that side spans no plane.
+    CBrepEdge* edge = m_Manager.FindEdgeInFace(m_Command.GetNewFace(), vertices.GetAt(0), vertices.GetAt(4));
+    ASSERT_NE(edge, nullptr);
+    testsupport::AssertRecorder asserts;
+    Captured([&] { m_Command.CollectCandidates(edge); });
+    EXPECT_EQ(asserts.Count(), 0) << "a side without direction was normalised";
+    // The limit at 0 is then the line from the new triangle's centroid: point
+    // 1 (beyond it, by the seed) goes, point 3 (on the far side of 0) stays.
+    EXPECT_FALSE(m_Command.GetCandidates().Contains(1));
+    EXPECT_FALSE(m_Command.GetCandidates().Contains(2));
+    EXPECT_TRUE(m_Command.GetCandidates().Contains(3));
 }
 
 TEST_F(IncrementalConnectionTest, CheapestTriangleCostsItsTwoNewEdgesAndAHundredthOfItsAspect) {
