@@ -4,7 +4,7 @@
 set -e
 
 PACKAGES="cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-qt6-base-dev libqt6opengl6-dev
+qt6-base-dev libqt6opengl6-dev qt6-translations-l10n
 libgl-dev libglu1-mesa-dev libegl-dev libgl1-mesa-dri libx11-dev
 libann-dev libstb-dev libtiff-dev libjpeg-dev libpng-dev libeigen3-dev
 xvfb xauth x11-apps fonts-wqy-microhei

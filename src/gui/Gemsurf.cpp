@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QScreen>
 
@@ -69,6 +71,7 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
     // Qt sets the numeric locale from the environment when it starts.
     platform::UseCNumericLocale();
     platform::SetApplicationTitle("Gemsurf");
+    LoadQtTranslations();
     QGuiApplication::setApplicationDisplayName(QString());
     m_pSettings = std::make_unique<QSettings>(QString::fromLatin1(kRegistryKey), QStringLiteral("Gemsurf"));
     LoadStdProfileSettings();
@@ -157,6 +160,20 @@ void CGemsurfApp::ExitInstance()
     }
     platform::RemoveQtServices();
     m_pSettings.reset();
+}
+
+// Qt's own dialogs (file dialogs, the overwrite prompt, standard buttons)
+// in Simplified Chinese beside the program's Chinese menus.
+void CGemsurfApp::LoadQtTranslations()
+{
+    if (m_pQtTranslator)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    m_pQtTranslator = std::move(translator);
 }
 
 void CGemsurfApp::InitialUpdateFrame()

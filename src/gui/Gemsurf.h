@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 #include <memory>
 #include <vector>
@@ -64,11 +65,13 @@ public:
 
 private:
     void LoadStdProfileSettings();
+    void LoadQtTranslations();
     void SaveRecentFileList();
     void OnOpenRecentFile(int index);
     void InitialUpdateFrame();
 
     std::unique_ptr<CDebugOutputWindow> m_pConsole;
+    std::unique_ptr<QTranslator> m_pQtTranslator;
     std::unique_ptr<QSettings> m_pSettings;
     std::unique_ptr<CGemsurfDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;

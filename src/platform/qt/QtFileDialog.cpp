@@ -18,7 +18,13 @@ QStringList QtFileDialogProvider::NameFilters(const std::string& filter)
             break;
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // Qt reads the patterns from the text's closing parentheses; a text
+        // that already shows them there ("Wavefront OBJ(*.obj)") stays as is.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        if (parts[i].trimmed().endsWith(shown))
+            filters << parts[i].trimmed();
+        else
+            filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
     }
     return filters;
 }
