@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QFontMetrics>
-#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -16,28 +13,13 @@
 
 #include "gui/LockKeys.h"
 #include "gui/Resource.h"
+#include "gui/ToolbarIcons.h"
 #include "platform/Debug.h"
 #include "platform/StatusPane.h"
 
 using namespace res;
 
 namespace {
-
-// Toolbar artwork: a glyph on a 24 x 24 button.
-QIcon GlyphIcon(const QString& glyph, QColor colour = QColor(40, 40, 120))
-{
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(glyph.size() > 2 ? 9 : 14);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(colour);
-    painter.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
 
 // Indicator strings: their length, trailing blanks included, sets the pane
 // width.
@@ -212,9 +194,6 @@ void CMainFrame::BuildMenus()
 
     QMenu* help = addMenu(QStringLiteral("帮助(&H)"));
     addEntry(help, ID_APP_ABOUT, QStringLiteral("关于 Gemsurf(&A)..."));
-
-    // Prompts shown in the message pane while an entry is highlighted.
-    MakeAction(ID_LOOP_SUBDIVISION)->setStatusTip(QStringLiteral("Loop 细分"));
 }
 
 void CMainFrame::BuildToolBars()
@@ -227,42 +206,43 @@ void CMainFrame::BuildToolBars()
         return bar;
     };
     m_wndToolBar = newBar(QStringLiteral("MainToolBar"));
-    auto button = [&](QToolBar* bar, int id, const QString& glyph) {
+    auto button = [&](QToolBar* bar, int id) {
         QAction* action = MakeAction(id);
-        if (action->icon().isNull())
-            action->setIcon(GlyphIcon(glyph));
+        action->setIcon(ToolbarIcon(id));
+        const ToolbarButtonText text = ToolbarText(id);
+        action->setToolTip(text.tooltip);
+        action->setStatusTip(text.prompt);
         bar->addAction(action);
     };
-    button(m_wndToolBar, ID_FILE_NEW, QStringLiteral("新"));
-    button(m_wndToolBar, ID_FILE_OPEN, QStringLiteral("开"));
-    button(m_wndToolBar, ID_FILE_SAVE, QStringLiteral("存"));
+    button(m_wndToolBar, ID_FILE_NEW);
+    button(m_wndToolBar, ID_FILE_OPEN);
+    button(m_wndToolBar, ID_FILE_SAVE);
     m_wndToolBar->addSeparator();
-    button(m_wndToolBar, ID_ORBIT_TOOL, QStringLiteral("⟳"));
-    button(m_wndToolBar, ID_MOVEVIEW_TOOL, QStringLiteral("✥"));
-    button(m_wndToolBar, ID_AROUND_TOOL, QStringLiteral("◎"));
-    button(m_wndToolBar, ID_ZOOM_TOOL, QStringLiteral("±"));
+    button(m_wndToolBar, ID_ORBIT_TOOL);
+    button(m_wndToolBar, ID_MOVEVIEW_TOOL);
+    button(m_wndToolBar, ID_AROUND_TOOL);
+    button(m_wndToolBar, ID_ZOOM_TOOL);
     m_wndToolBar->addSeparator();
-    button(m_wndToolBar, ID_LOOP_SUBDIVISION, QStringLiteral("L"));
+    button(m_wndToolBar, ID_LOOP_SUBDIVISION);
     m_wndToolBar->addSeparator();
-    button(m_wndToolBar, ID_SHOW_AXES, QStringLiteral("xyz"));
-    button(m_wndToolBar, ID_SHOW_GRID, QStringLiteral("#"));
-    button(m_wndToolBar, ID_SET_LIGHTING, QStringLiteral("☀"));
+    button(m_wndToolBar, ID_SHOW_AXES);
+    button(m_wndToolBar, ID_SHOW_GRID);
+    button(m_wndToolBar, ID_SET_LIGHTING);
     m_wndToolBar->addSeparator();
-    button(m_wndToolBar, ID_TWOSTEP_REFINE, QStringLiteral("R"));
-    button(m_wndToolBar, ID_TWOSTEP_RESTORE, QStringLiteral("↶"));
-    button(m_wndToolBar, ID_TWOSTEP_UPDATE, QStringLiteral("U"));
+    button(m_wndToolBar, ID_TWOSTEP_REFINE);
+    button(m_wndToolBar, ID_TWOSTEP_RESTORE);
+    button(m_wndToolBar, ID_TWOSTEP_UPDATE);
     m_wndToolBar->addSeparator();
-    button(m_wndToolBar, ID_ADD_SPLAT_IN_SCENE, QStringLiteral("S"));
+    button(m_wndToolBar, ID_ADD_SPLAT_IN_SCENE);
     m_wndToolBar->addSeparator();
-    button(m_wndToolBar, ID_APP_ABOUT, QStringLiteral("?"));
-    MakeAction(ID_ADD_SPLAT_IN_SCENE)->setStatusTip(QStringLiteral("add splat in the scene"));
+    button(m_wndToolBar, ID_APP_ABOUT);
 
     m_wndSelectBar = newBar(QStringLiteral("SelectToolBar"));
-    button(m_wndSelectBar, ID_SELECT_VERTEX, QStringLiteral("•"));
-    button(m_wndSelectBar, ID_SELECT_EDGE, QStringLiteral("╱"));
-    button(m_wndSelectBar, ID_SELECT_FACE, QStringLiteral("▲"));
-    button(m_wndSelectBar, ID_SELECT_SOLID, QStringLiteral("■"));
-    button(m_wndSelectBar, ID_SELECT_TOOL, QStringLiteral("↖"));
+    button(m_wndSelectBar, ID_SELECT_VERTEX);
+    button(m_wndSelectBar, ID_SELECT_EDGE);
+    button(m_wndSelectBar, ID_SELECT_FACE);
+    button(m_wndSelectBar, ID_SELECT_SOLID);
+    button(m_wndSelectBar, ID_SELECT_TOOL);
 
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 }

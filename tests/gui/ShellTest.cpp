@@ -158,6 +158,37 @@ TEST_F(Shell, ConsoleWindowShowsTheLinesOfStdout)
     EXPECT_FALSE(shows(*console, QStringLiteral("console line 99")));
 }
 
+// Qt's own dialogs speak the program's language: Qt's Simplified Chinese
+// translations are loaded (buttons of its file dialogs and message boxes).
+TEST_F(Shell, QtDialogsUseTheChineseTranslations)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("文件名称(&N)："));
+}
+
+// Every toolbar button has a drawn icon of its own, a tooltip and a
+// status-bar prompt; where the program names a prompt, that is the one.
+TEST_F(Shell, ToolbarButtonsHaveIconsTooltipsAndPrompts)
+{
+    QList<QImage> images;
+    for (QToolBar* bar : {Frame()->MainToolBar(), Frame()->SelectBar()}) {
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            SCOPED_TRACE(action->data().toInt());
+            EXPECT_FALSE(action->icon().isNull());
+            EXPECT_FALSE(action->toolTip().isEmpty());
+            EXPECT_FALSE(action->statusTip().isEmpty());
+            QImage image = action->icon().pixmap(24, 24).toImage();
+            EXPECT_FALSE(images.contains(image)) << "two buttons look alike";
+            images.append(image);
+        }
+    }
+    EXPECT_EQ(images.size(), 21);
+    EXPECT_EQ(Frame()->Action(ID_LOOP_SUBDIVISION)->statusTip(), QStringLiteral("Loop 细分"));
+    EXPECT_EQ(Frame()->Action(ID_ADD_SPLAT_IN_SCENE)->statusTip(), QStringLiteral("add splat in the scene"));
+}
+
 // A right click on either toolbar opens no menu (Qt's own would list the
 // bars under blank names and hide them).
 TEST_F(Shell, RightClickOnTheToolbarsOpensNoMenu)
@@ -350,7 +381,10 @@ TEST_F(Shell, CapsLockPaneFollowsTheKeyboard)
 TEST(QtFileDialog, FiltersAndDefaultExtension)
 {
     using P = platform::QtFileDialogProvider;
-    EXPECT_EQ(P::NameFilters("Obj Files(*.obj)|*.obj||"), QStringList{"Obj Files(*.obj) (*.obj)"});
+    // A text that shows its patterns already is not given them twice.
+    EXPECT_EQ(P::NameFilters("Obj Files(*.obj)|*.obj||"), QStringList{"Obj Files(*.obj)"});
+    EXPECT_EQ(P::NameFilters("Matrix File (*.mtx)|*.mtx||"), QStringList{"Matrix File (*.mtx)"});
+    EXPECT_EQ(P::NameFilters("Pictures (photos)|*.jpg||"), QStringList{"Pictures (photos) (*.jpg)"});
     EXPECT_EQ(P::NameFilters("Images|*.png;*.bmp|All|*.*||"), (QStringList{"Images (*.png *.bmp)", "All (*.*)"}));
     EXPECT_TRUE(P::NameFilters("").isEmpty());
     const struct {
