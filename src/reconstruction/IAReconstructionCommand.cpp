@@ -1,0 +1,348 @@
+#include "reconstruction/IAReconstructionCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "interaction/Glint3DView.h"
+#include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
+#include "model/MANSceneManager.h"
+#include "model/SceneNode.h"
+#include "platform/DataPath.h"
+#include "platform/ImageIO.h"
+#include "platform/MessageBox.h"
+#include "reconstruction/MarkerSplat.h"
+#include "reconstruction/PointCloud.h"
+#include "reconstruction/PointWeld.h"
+#include "reconstruction/SignedDistanceGrid.h"
+#include "reconstruction/SilhouetteFilter.h"
+#include "reconstruction/SliceDistanceField.h"
+
+namespace {
+
+const char kParamFile[] = "data\\bunny\\param.dat";
+const char kImageFolder[] = "data\\bunny\\";
+const char kCloudFile[] = "Data\\bunny.txta";
+const char kDistanceFile[] = "pointDistance.dat";
+const char kUnitizeFile[] = "data\\man\\unitize.dat";
+
+struct FileCloser {
+    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+void Refuse(const std::string& text) {
+    std::cout << text << std::endl;
+    platform::AppMessageBox(text);
+}
+
+std::string ImageName(int i) {
+    char name[64];
+    std::snprintf(name, sizeof(name), "%s%i%s", kImageFolder, i, ".bmp");
+    return name;
+}
+
+// The allocation callback of the image reader: the command frees the block.
+unsigned char* ImageBufferAlloc(unsigned int nBytes) {
+    return static_cast<unsigned char*>(std::malloc(nBytes));
+}
+
+struct BufferFree {
+    void operator()(unsigned char* p) const { std::free(p); }
+};
+
+}  // namespace
+
+CIAReconstructionCommand::CIAReconstructionCommand()
+    : m_nPointCount(0),
+      m_pSceneManager(nullptr),
+      m_pElementManager(nullptr),
+      m_pView(nullptr),
+      m_nImageCount(0),
+      m_nImageWidth(0),
+      m_nImageHeight(0),
+      m_pSolid(nullptr),
+      m_Octree(CPointOctree::kInitialMesh) {}
+
+CIAReconstructionCommand::~CIAReconstructionCommand() = default;
+
+void CIAReconstructionCommand::Execute() {
+    // Every input is checked before anything changes.
+    if (!LoadCameraParameters() || !CheckSliceImages() || !LoadPointCloud()) return;
+    std::unique_ptr<CSignedDistanceGrid> grid = BuildDistanceGrid();
+    NormalizePointCloud();
+    recon::ShowPointCloud(m_pView, m_Points, recon::CloudDisplay::kAppend);
+    ComputePointDistances(*grid);
+    WritePointDistances();
+    BuildOctree();
+    if (m_pView != nullptr) m_pView->m_pOctreeRoot = m_Octree.GetRoot();
+    CountBorderNodes(*grid);
+}
+
+// ---- Camera parameters and images ----
+
+bool CIAReconstructionCommand::LoadCameraParameters() {
+    m_nImageCount = m_nImageWidth = m_nImageHeight = 0;
+    m_CameraMatrices.RemoveAll();
+    return ReadCameraFile(kParamFile);
+}
+
+bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
+    FilePtr file(std::fopen(platform::ResolveDataPath(name).c_str(), "r"));
+    if (!file) {
+        Refuse("Cannot open " + name + "!");
+        return false;
+    }
+    int nCount = 0, nWidth = 0, nHeight = 0;
+    if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 || nCount > kMaxImages) {
+        Refuse("Bad image count in " + name + "!");
+        return false;
+    }
+    if (std::fscanf(file.get(), "%d %d", &nWidth, &nHeight) != 2 || nWidth < 1 || nHeight < 1 ||
+        nWidth > kMaxImageSide || nHeight > kMaxImageSide ||
+        static_cast<long long>(nWidth) * nHeight > kMaxImagePixels) {
+        Refuse("Bad image size in " + name + "!");
+        return false;
+    }
+    CDSList<kzMatrix44d> matrices;
+    matrices.SetSize(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        float values[16];
+        for (float& value : values) {
+            if (std::fscanf(file.get(), "%f", &value) != 1) {
+                Refuse("Missing camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                return false;
+            }
+        }
+        // Number q of a block is storage element q - 1; the 16th is ignored.
+        kzMatrix44d matrix;
+        for (int q = 0; q < 15; ++q) matrix.m_Data[q] = static_cast<double>(values[q]);
+        matrices.SetAt(i, matrix);
+    }
+    m_CameraMatrices = matrices;
+    m_nImageCount = nCount;
+    m_nImageWidth = nWidth;
+    m_nImageHeight = nHeight;
+    return true;
+}
+
+bool CIAReconstructionCommand::CheckSliceImages() const {
+    for (int i = 1; i <= m_nImageCount; ++i) {
+        const std::string name = ImageName(i);
+        if (!std::ifstream(platform::ResolveDataPath(name), std::ios::binary)) {
+            Refuse("Cannot open " + name + "!");
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<CSignedDistanceGrid> CIAReconstructionCommand::BuildDistanceGrid() {
+    auto grid = std::make_unique<CSignedDistanceGrid>();
+    ProcessSliceImages(*grid);
+    return grid;
+}
+
+void CIAReconstructionCommand::ProcessSliceImages(CSignedDistanceGrid& grid) {
+    CSliceDistanceField field;
+    for (int i = 1; i <= m_nImageCount; ++i) ProcessSliceImage(i, grid, field);
+}
+
+void CIAReconstructionCommand::ProcessSliceImage(int i, CSignedDistanceGrid& grid,
+                                                 CSliceDistanceField& field) {
+    std::vector<unsigned char> pixels;
+    if (LoadSliceImage(i, pixels)) {
+        if (FilterImage(m_nImageWidth, m_nImageHeight, pixels.data(), 1, true))
+            ExtractMarkerPixels(pixels.data(), i);
+        field.Build(m_nImageWidth, m_nImageHeight, pixels.data());
+        grid.MergeImage(m_CameraMatrices.GetAt(i - 1), field);
+    }
+    std::cout << "Current image = " << i << std::endl;
+}
+
+bool CIAReconstructionCommand::LoadSliceImage(int i, std::vector<unsigned char>& pixels) const {
+    const std::string name = ImageName(i);
+    int nWidth = 0, nHeight = 0;
+    unsigned char nComponents = 0;
+    std::unique_ptr<unsigned char, BufferFree> buffer(
+        platform::ImageReader(platform::ResolveDataPath(name).c_str(), &nWidth, &nHeight, nullptr,
+                              &nComponents, nullptr, ImageBufferAlloc));
+    if (!buffer) {
+        std::cout << "Cannot read image " << name << ", skipped." << std::endl;
+        return false;
+    }
+    if (nWidth != m_nImageWidth || nHeight != m_nImageHeight || nComponents != 3) {
+        std::cout << "Image " << name << " is " << nWidth << " x " << nHeight << ", not "
+                  << m_nImageWidth << " x " << m_nImageHeight << ", skipped." << std::endl;
+        return false;
+    }
+    pixels.assign(buffer.get(), buffer.get() + static_cast<size_t>(nWidth) * nHeight * 3);
+    return true;
+}
+
+bool CIAReconstructionCommand::FilterImage(int nWidth, int nHeight, unsigned char* pPixels,
+                                           int nMaxRun, bool bFill) {
+    return CSilhouetteFilter::FilterImage(nWidth, nHeight, pPixels, nMaxRun, bFill);
+}
+
+void CIAReconstructionCommand::ExtractMarkerPixels(const unsigned char* pPixels, int i) {
+    CSplat splat;
+    std::string why;
+    if (!MakeMarkerSplat(m_nImageWidth, m_nImageHeight, pPixels, m_CameraMatrices.GetAt(i - 1),
+                         splat, why)) {
+        std::cout << "No splat from image " << i << ": " << why << "." << std::endl;
+        return;
+    }
+    if (m_pSceneManager != nullptr) m_pSceneManager->GetSplatList().Add(splat);
+}
+
+// ---- The cloud, its distances and its octree ----
+
+bool CIAReconstructionCommand::LoadPointCloud() {
+    recon::CloudFileOptions options;
+    options.pPath = kCloudFile;
+    options.bReportSize = false;
+    CDSList<kzVec3d> points;
+    if (!recon::LoadPointCloud(options, points, nullptr)) return false;
+    m_Points = points;
+    m_nPointCount = m_Points.Size();
+    NormalizePointCloud();
+    return true;
+}
+
+void CIAReconstructionCommand::NormalizePointCloud() {
+    recon::NormalizePoints(m_Points, recon::Precision::kSingle);
+}
+
+void CIAReconstructionCommand::ComputePointDistances(const CSignedDistanceGrid& grid) {
+    m_PointDistances.SetSize(m_Points.Size());
+    for (int n = 0; n < m_Points.Size(); ++n) m_PointDistances.SetAt(n, grid.ValueAt(m_Points.GetAt(n)));
+}
+
+bool CIAReconstructionCommand::WritePointDistances() const {
+    FilePtr file(std::fopen(kDistanceFile, "w"));
+    bool bWritten = file != nullptr;
+    for (int n = 0; bWritten && n < m_Points.Size(); ++n) {
+        const kzVec3d p = m_Points.GetAt(n);
+        bWritten = std::fprintf(file.get(), "%f %f %f %f\n", p.x(), p.y(), p.z(),
+                                static_cast<double>(m_PointDistances.GetAt(n))) > 0;
+    }
+    if (file && std::fclose(file.release()) != 0) bWritten = false;
+    if (!bWritten) Refuse(std::string("Cannot write ") + kDistanceFile + "!");
+    return bWritten;
+}
+
+void CIAReconstructionCommand::BuildOctree() {
+    m_Octree.Build(m_Points);
+}
+
+void CIAReconstructionCommand::GetNodeCornerValues(const CSignedDistanceGrid& grid,
+                                                   const COCTNODE* node, float values[8]) const {
+    kzVec3d corners[8];
+    CPointOctree::GetNodeCorners(node, corners);
+    for (int c = 0; c < 8; ++c) values[c] = grid.ValueAt(corners[c]);
+}
+
+int CIAReconstructionCommand::CountBorderNodes(const CSignedDistanceGrid& grid) const {
+    const CDSList<COCTNODE*>& nodes = m_Octree.GetNodes();
+    std::cout << "The size of node in the octree:" << nodes.Size() << std::endl;
+    int nCount = 0;
+    for (int n = 0; n < nodes.Size(); ++n) {
+        const COCTNODE* node = nodes.GetAt(n);
+        if (!node->IsLeaf() || node->m_Points.Size() == 0) continue;
+        float values[8];
+        GetNodeCornerValues(grid, node, values);
+        bool bOutside = true, bInside = true;
+        for (float v : values) {
+            bOutside = bOutside && v > 0.0f;
+            bInside = bInside && v < 0.0f;
+        }
+        if (bOutside) std::cout << "A node outside the border..." << std::endl;
+        if (bInside) std::cout << "A node inside the border..." << std::endl;
+        if (bOutside || bInside) ++nCount;
+    }
+    std::cout << "The number of inside&outside node is " << nCount << std::endl;
+    return nCount;
+}
+
+// ---- A mesh from the grid ----
+
+void CIAReconstructionCommand::GenerateTriangleMesh(const CSignedDistanceGrid& grid, float fIso) {
+    CMarchingCubes::GenerateTriangleMesh(grid, fIso, m_Triangles);
+}
+
+void CIAReconstructionCommand::BuildSolidFromTriangles() {
+    if (m_pElementManager == nullptr || m_pSceneManager == nullptr) return;
+    CPointWeld weld;
+    CDSList<int> corners, counts;
+    for (const CMCTriangle& triangle : m_Triangles) {
+        const kzVec3d* p = triangle.p;
+        if (p[0] == p[1] || p[0] == p[2] || p[1] == p[2]) {
+            std::cout << " Ambiguous triangle:" << std::endl;
+            continue;
+        }
+        for (int c = 0; c < 3; ++c) corners.Add(weld.FindOrAdd(p[c]) + 1);
+        counts.Add(3);
+    }
+    CDSList<kzVec3d> vertices = weld.GetPoints();
+    std::cout << "vCount: " << vertices.Size() << std::endl;
+    std::cout << "vList.Size(): " << vertices.Size() << std::endl;
+    std::cout << "fv.Size(): " << corners.Size() << std::endl;
+    std::cout << "fn.Size(): " << counts.Size() << std::endl;
+    if (counts.Size() == 0) {
+        std::cout << "No triangle to build a solid from." << std::endl;
+        return;
+    }
+    m_pSolid = m_pElementManager->BuildSolidWithMaterial(vertices, corners, counts, true);
+    if (m_pSolid == nullptr) return;
+    m_pSolid->UpdateNormals();
+    std::cout << "solid flag: " << (m_pSolid->CheckConsistency() ? 1 : 0) << std::endl;
+    AddLeaf(m_pSolid);
+}
+
+void CIAReconstructionCommand::ShowDistanceField(const CSignedDistanceGrid& grid) {
+    if (m_pElementManager == nullptr || m_pSceneManager == nullptr) return;
+    CBrepSolid* solid = m_pElementManager->CreateSolid();
+    for (int i = 0; i < CSignedDistanceGrid::kSizeI; ++i) {
+        for (int j = 0; j < CSignedDistanceGrid::kSizeJ; ++j) {
+            for (int k = 0; k < CSignedDistanceGrid::kSizeK; ++k) {
+                const float d = grid.At(i, j, k);
+                if (d == CSignedDistanceGrid::kFarOutside || d == CSignedDistanceGrid::kFarInside)
+                    continue;
+                CBrepVertex* vertex = m_pElementManager->CreateVertex();
+                vertex->SetPosition(kzVec3d(CSignedDistanceGrid::GridX(i) / 2,
+                                            CSignedDistanceGrid::GridY(j) / 2,
+                                            CSignedDistanceGrid::GridZ(k) / 2));
+                vertex->SetNormal(d == 0.0f ? kzVec3d(1, 1, 1) : kzVec3d(1, d / 2, d / 2));
+                solid->GetVertexList().Add(vertex);
+            }
+        }
+    }
+    AddLeaf(solid);
+}
+
+bool CIAReconstructionCommand::SaveUnitize() {
+    if (m_pSolid == nullptr || m_pElementManager == nullptr) {
+        Refuse("There is no solid to normalise!");
+        return false;
+    }
+    float cx = 0, cy = 0, cz = 0;
+    const float fScale = m_pElementManager->NormalizeSolid(m_pSolid, &cx, &cy, &cz);
+    FilePtr file(std::fopen(platform::ResolveDataPath(kUnitizeFile).c_str(), "w"));
+    // The splat generator reads the half extents of its view window as
+    // integers: the grid's window of +-1.2 is written as 1.
+    bool bWritten = file && std::fprintf(file.get(), "%f %f %f %f\n", cx, cy, cz, fScale) > 0 &&
+                    std::fprintf(file.get(), "%d %d \n", 1, 1) > 0;
+    if (file && std::fclose(file.release()) != 0) bWritten = false;
+    if (!bWritten) Refuse(std::string("Cannot write ") + kUnitizeFile + "!");
+    return bWritten;
+}
+
+void CIAReconstructionCommand::AddLeaf(CBrepSolid* solid) {
+    CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();
+    leaf->SetSolid(solid);
+    m_pSceneManager->GetRoot()->AddChild(leaf);
+}
