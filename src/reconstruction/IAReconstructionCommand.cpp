@@ -299,7 +299,8 @@ void CIAReconstructionCommand::BuildSolidFromTriangles() {
     m_pSolid = m_pElementManager->BuildSolidWithMaterial(vertices, corners, counts, true);
     if (m_pSolid == nullptr) return;
     m_pSolid->UpdateNormals();
-    std::cout << "solid flag: " << (m_pSolid->CheckConsistency() ? 1 : 0) << std::endl;
+    const bool bClosed = m_pSolid->CheckConsistency();  // writes its own report first
+    std::cout << "solid flag: " << (bClosed ? 1 : 0) << std::endl;
     AddLeaf(m_pSolid);
 }
 

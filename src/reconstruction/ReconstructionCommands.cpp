@@ -4,6 +4,7 @@
 #include "interaction/MANCommandManager.h"
 #include "reconstruction/IAProjectionCommand.h"
 #include "reconstruction/IAReconstructionSmoothCommand.h"
+#include "reconstruction/IAReconstructionCommand.h"
 #include "reconstruction/IAReconstructionSmoothEnergyFunctionCommand.h"
 #include "reconstruction/IAReconstructionSmoothTwoStepCommand.h"
 #include "reconstruction/IASmoothCommand.h"
@@ -34,4 +35,5 @@ void RegisterReconstructionCommands() {
     RegisterWithView<CIASmoothCommand>(cmd::kSmooth);
     RegisterWithView<CIAReconstructionSmoothTwoStepCommand>(cmd::kTwoStep);
     CIAReconstructionSmoothTwoStepCommand::RegisterContinuation();
+    RegisterWithView<CIAReconstructionCommand>(cmd::kReconstruction);
 }

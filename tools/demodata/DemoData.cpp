@@ -5,12 +5,15 @@
 #include "demodata/DemoClouds.h"
 #include "demodata/DemoModels.h"
 #include "demodata/LoopTableData.h"
+#include "demodata/SilhouetteData.h"
 
 namespace demodata {
 
 const std::vector<Writer>& Writers() {
     static const std::vector<Writer> writers = {
         {"bunny.txta", WriteBunnyCloud},
+        {"bunny/", WriteBunnySilhouettes},
+        {"man/", WriteManSplatImages},
         {"box.txta", WriteBoxCloud},
         {"dragon.txta", WriteDragonCloud},
         {"horse.txta", WriteHorseCloud},
