@@ -111,6 +111,31 @@ void BM_Optimize1(benchmark::State& state) {
     state.counters["swaps"] = static_cast<double>(swaps);
 }
 
+// "Optimize 1" run again on its own result: nothing is left to swap, so the
+// figure is the cost of finding that out (f = 102: 208,080 faces).
+void BM_Optimize1NothingToSwap(benchmark::State& state) {
+    IndexedMesh mesh = NoisyGeodesicSphere(static_cast<int>(state.range(0)), 2024);
+    QuietStdout quiet;
+    CMANBrepElementManager manager;
+    CMANSceneManager scene;
+    testsupport::meshes::LoadModel(manager, scene, mesh);
+    auto optimize = [&] {
+        CIARefineMeshCommand command;
+        command.SetElementManager(&manager);
+        command.SetSceneManager(&scene);
+        command.SetMode(1);
+        command.Execute();
+        return command.GetSwapCount();
+    };
+    const long long firstSwaps = optimize();
+    long long swaps = 0;
+    for (auto _ : state) swaps = optimize();
+    state.counters["faces"] = mesh.cornersPerFace.Size();
+    state.counters["first_swaps"] = static_cast<double>(firstSwaps);
+    state.counters["swaps"] = static_cast<double>(swaps);
+}
+
 }  // namespace
 
-BENCHMARK(BM_Optimize1)->Arg(59)->Arg(118)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Optimize1)->Arg(59)->Arg(102)->Arg(118)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Optimize1NothingToSwap)->Arg(102)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -62,11 +62,6 @@ kzVec3d& kzVec3d::operator=(const kzVec4d& v)
     return *this;
 }
 
-kzVec3d kzVec3d::operator+(const kzVec3d& v) const
-{
-    return kzVec3d(m_x + v.m_x, m_y + v.m_y, m_z + v.m_z);
-}
-
 kzVec3d kzVec3d::operator+(const kzVec3f& v) const
 {
     return *this + Widen(v);
@@ -75,13 +70,6 @@ kzVec3d kzVec3d::operator+(const kzVec3f& v) const
 kzVec3d kzVec3d::operator+(const kzVec4d& v) const
 {
     return *this + Widen(v);
-}
-
-void kzVec3d::operator+=(const kzVec3d& v)
-{
-    m_x += v.m_x;
-    m_y += v.m_y;
-    m_z += v.m_z;
 }
 
 void kzVec3d::operator+=(const kzVec3f& v)
@@ -99,11 +87,6 @@ kzVec3d kzVec3d::operator-() const
     return kzVec3d(-m_x, -m_y, -m_z);
 }
 
-kzVec3d kzVec3d::operator-(const kzVec3d& v) const
-{
-    return kzVec3d(m_x - v.m_x, m_y - v.m_y, m_z - v.m_z);
-}
-
 kzVec3d kzVec3d::operator-(const kzVec3f& v) const
 {
     return *this - Widen(v);
@@ -114,13 +97,6 @@ kzVec3d kzVec3d::operator-(const kzVec4d& v) const
     return *this - Widen(v);
 }
 
-void kzVec3d::operator-=(const kzVec3d& v)
-{
-    m_x -= v.m_x;
-    m_y -= v.m_y;
-    m_z -= v.m_z;
-}
-
 void kzVec3d::operator-=(const kzVec3f& v)
 {
     *this -= Widen(v);
@@ -129,18 +105,6 @@ void kzVec3d::operator-=(const kzVec3f& v)
 void kzVec3d::operator-=(const kzVec4d& v)
 {
     *this -= Widen(v);
-}
-
-kzVec3d kzVec3d::operator*(double t) const
-{
-    return kzVec3d(m_x * t, m_y * t, m_z * t);
-}
-
-void kzVec3d::operator*=(double t)
-{
-    m_x *= t;
-    m_y *= t;
-    m_z *= t;
 }
 
 kzVec3d kzVec3d::operator/(double t) const
@@ -162,11 +126,6 @@ void kzVec3d::operator/=(double t)
     m_z /= t;
 }
 
-double kzVec3d::Dot(const kzVec3d& v) const
-{
-    return m_x * v.m_x + m_y * v.m_y + m_z * v.m_z;
-}
-
 double kzVec3d::Dot(const kzVec3f& v) const
 {
     return Dot(Widen(v));
@@ -177,11 +136,6 @@ double kzVec3d::Dot(const kzVec4d& v) const
     return Dot(Widen(v));
 }
 
-double kzVec3d::operator*(const kzVec3d& v) const
-{
-    return Dot(v);
-}
-
 double kzVec3d::operator*(const kzVec3f& v) const
 {
     return Dot(v);
@@ -190,11 +144,6 @@ double kzVec3d::operator*(const kzVec3f& v) const
 double kzVec3d::operator*(const kzVec4d& v) const
 {
     return Dot(v);
-}
-
-kzVec3d kzVec3d::Cross(const kzVec3d& v) const
-{
-    return kzVec3d(m_y * v.m_z - m_z * v.m_y, m_z * v.m_x - m_x * v.m_z, m_x * v.m_y - m_y * v.m_x);
 }
 
 kzVec3d kzVec3d::Cross(const kzVec3f& v) const
@@ -220,11 +169,6 @@ kzVec3d kzVec3d::operator^(const kzVec3f& v) const
 kzVec3d kzVec3d::operator^(const kzVec4d& v) const
 {
     return Cross(v);
-}
-
-double kzVec3d::Length() const
-{
-    return std::sqrt(m_x * m_x + m_y * m_y + m_z * m_z);
 }
 
 void kzVec3d::Normalize()

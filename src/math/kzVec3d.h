@@ -107,3 +107,61 @@ private:
 };
 
 kzVec3d operator*(double t, const kzVec3d& v);
+
+// The arithmetic of every mesh loop, inline so those loops keep the values
+// in registers (the same operations in the same order as out of line).
+inline kzVec3d kzVec3d::operator+(const kzVec3d& v) const
+{
+    return kzVec3d(m_x + v.m_x, m_y + v.m_y, m_z + v.m_z);
+}
+
+inline void kzVec3d::operator+=(const kzVec3d& v)
+{
+    m_x += v.m_x;
+    m_y += v.m_y;
+    m_z += v.m_z;
+}
+
+inline kzVec3d kzVec3d::operator-(const kzVec3d& v) const
+{
+    return kzVec3d(m_x - v.m_x, m_y - v.m_y, m_z - v.m_z);
+}
+
+inline void kzVec3d::operator-=(const kzVec3d& v)
+{
+    m_x -= v.m_x;
+    m_y -= v.m_y;
+    m_z -= v.m_z;
+}
+
+inline kzVec3d kzVec3d::operator*(double t) const
+{
+    return kzVec3d(m_x * t, m_y * t, m_z * t);
+}
+
+inline void kzVec3d::operator*=(double t)
+{
+    m_x *= t;
+    m_y *= t;
+    m_z *= t;
+}
+
+inline double kzVec3d::Dot(const kzVec3d& v) const
+{
+    return m_x * v.m_x + m_y * v.m_y + m_z * v.m_z;
+}
+
+inline double kzVec3d::operator*(const kzVec3d& v) const
+{
+    return Dot(v);
+}
+
+inline kzVec3d kzVec3d::Cross(const kzVec3d& v) const
+{
+    return kzVec3d(m_y * v.m_z - m_z * v.m_y, m_z * v.m_x - m_x * v.m_z, m_x * v.m_y - m_y * v.m_x);
+}
+
+inline double kzVec3d::Length() const
+{
+    return std::sqrt(m_x * m_x + m_y * m_y + m_z * m_z);
+}

@@ -32,7 +32,7 @@ bool IsZeroPoint(const kzVec3d& v) {
 
 }  // namespace
 
-CBrepHalfEdge* CBrepHalfEdge::GetMate() const {
+CBrepHalfEdge* CBrepHalfEdge::MateByID() const {
     GS_ASSERT(m_Edge != nullptr);
     if (!m_Edge) return nullptr;
     // Matched by ID, so a null half-edge of the edge never matches.

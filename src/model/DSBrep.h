@@ -93,6 +93,11 @@ public:
 
     // The other half-edge of its edge; null on a border.
     CBrepHalfEdge* GetMate() const;
+
+private:
+    CBrepHalfEdge* MateByID() const;
+
+public:
 };
 
 class CBrepEdge : public CBrepElement {
@@ -111,6 +116,13 @@ public:
     void SetBoundary(bool boundary) { m_Boundary = boundary; }
     bool IsBoundary() const { return m_Boundary; }
 };
+
+// Every walk around a vertex asks for mates: the usual case, this half-edge
+// being its edge's first, is answered without a call.
+inline CBrepHalfEdge* CBrepHalfEdge::GetMate() const {
+    if (m_Edge && m_Edge->m_HalfEdge1 == this) return m_Edge->m_HalfEdge2;
+    return MateByID();
+}
 
 class CBrepLoop : public CBrepElement {
 public:
