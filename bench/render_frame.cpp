@@ -14,6 +14,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "interaction/Glint3DView.h"
 #include "interaction/Workspace.h"
@@ -91,5 +92,58 @@ BENCHMARK(BM_RenderFrame)
     ->Arg(0x200)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// The peer of the frame: the same triangles with their vertex normals, and
+// the same edges, from client-side vertex arrays in two glDrawArrays calls,
+// under the matrices and lights the view's last frame left in the context.
+// It is the floor for any way of sending this model to OpenGL 1.1.
+void BM_BareDrawArrays(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Make(224, 224)) {
+        state.SkipWithError("no offscreen OpenGL surface");
+        return;
+    }
+    scene.view.SetFlags(0xC);
+    scene.Frame();
+    std::vector<float> triangles, normals, lines;
+    CBrepSolid* solid = static_cast<CSceneLeaf*>(scene.workspace.GetRoot()->GetChildren().GetAt(0))->GetSolid();
+    auto put = [](std::vector<float>& to, const kzVec3d& p) {
+        to.insert(to.end(), {static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())});
+    };
+    for (int i = 0; i < solid->GetFaceList().Size(); ++i) {
+        CBrepHalfEdge* h = solid->GetFaceList().GetAt(i)->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+        for (int k = 0; k < 3; ++k, h = h->GetNext()) {
+            put(triangles, h->GetVertex()->GetPosition());
+            put(normals, h->GetVertex()->GetNormal());
+        }
+    }
+    for (int i = 0; i < solid->GetEdgeList().Size(); ++i) {
+        CBrepHalfEdge* h = solid->GetEdgeList().GetAt(i)->GetHalfEdge1();
+        put(lines, h->GetVertex()->GetPosition());
+        put(lines, h->GetNext()->GetVertex()->GetPosition());
+    }
+    scene.view.MakeCurrent();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnable(GL_LIGHTING);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, triangles.data());
+        glNormalPointer(GL_FLOAT, 0, normals.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size() / 3));
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.5f, 0.7f, 0.4f);
+        glVertexPointer(3, GL_FLOAT, 0, lines.data());
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() / 3));
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glFinish();
+    }
+    scene.view.ReleaseCurrent();
+    state.counters["faces"] = scene.faces;
+}
+
+BENCHMARK(BM_BareDrawArrays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
