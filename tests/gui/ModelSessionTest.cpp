@@ -2,6 +2,7 @@
 // File menu, look at it, pick and select a face, move it from the context
 // menu, light and colour it, and start again with File New.
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,9 +167,15 @@ TEST_F(ModelSession, MainWindowKeysDoNotActInsideAModelessDialog)
     EXPECT_EQ(Solid()->GetFaceList().Size(), 12) << "the model stays";
     EXPECT_EQ(CSetLightingDlg::OpenCount(), 1);
 
-    // In the main window the same key starts a new document.
+    // In the main window the same key starts a new document. Without a window
+    // manager the dialog's own activation can still arrive after the frame's:
+    // close it, and wait until the frame holds the activation for good.
+    dialog->close();
+    Settle();
     Frame()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame()));
+    Settle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Frame(); }));
     QTest::keyClick(GL(), Qt::Key_N, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(Solid(), nullptr);
