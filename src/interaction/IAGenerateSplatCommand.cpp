@@ -14,6 +14,7 @@
 #include "platform/DataPath.h"
 #include "platform/ImageIO.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 FilePtr OpenText(const char* pName) {
-    return FilePtr(std::fopen(platform::ResolveDataPath(pName).c_str(), "r"));
+    return FilePtr(platform::OpenRegularFile(platform::ResolveDataPath(pName)));
 }
 
 unsigned char* AllocateImageBuffer(unsigned int nBytes) {
@@ -41,6 +42,18 @@ struct BufferFree {
 void Refuse(const std::string& text) {
     std::cout << text << std::endl;
     platform::AppMessageBox(text);
+}
+
+// The view window's half sizes enter single-precision arithmetic as 2a and
+// as offsets: beyond 2^24 they are no longer exact there, and 2a could
+// overflow an int long before the int range ends.
+constexpr int kMaxHalfSize = 1 << 24;
+
+// Image sizes within what the image reader delivers at all.
+bool IsImageSize(int width, int height) {
+    return width > 0 && height > 0 && width <= platform::kMaxImageSide &&
+           height <= platform::kMaxImageSide &&
+           static_cast<long long>(width) * height <= platform::kMaxImagePixels;
 }
 
 bool IsFinite(const kzVec3d& v) {
@@ -82,7 +95,7 @@ bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
     int nCount = 0;
     if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 ||
         std::fscanf(file.get(), "%d %d", &m_nImageWidth, &m_nImageHeight) != 2 ||
-        m_nImageWidth <= 0 || m_nImageHeight <= 0) {
+        !IsImageSize(m_nImageWidth, m_nImageHeight)) {
         Refuse("Bad view count or image size in " + path + "!");
         return false;
     }
@@ -114,7 +127,8 @@ bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
     if (std::fscanf(file.get(), "%f %f %f %f", &m_fCenterX, &m_fCenterY, &m_fCenterZ,
                     &m_fScale) != 4 ||
         std::fscanf(file.get(), "%d %d", &m_nHalfWidth, &m_nHalfHeight) != 2 ||
-        m_nHalfWidth <= 0 || m_nHalfHeight <= 0) {
+        m_nHalfWidth <= 0 || m_nHalfHeight <= 0 || m_nHalfWidth > kMaxHalfSize ||
+        m_nHalfHeight > kMaxHalfSize) {
         Refuse("Bad centre, scale or view window in " + path + "!");
         m_nImageCount = 0;
         return false;

@@ -39,6 +39,21 @@ std::string FormatValue(double value) {
 
 }  // namespace
 
+namespace {
+
+// Elements that stay 0.0 need no text, but a size read from a few characters
+// must not take gigabytes: at most one element per character of the text.
+// Refused sizes leave the matrix as it was.
+bool FitsText(int rows, int cols, size_t textLength) {
+    const long long count = static_cast<long long>(rows) * cols;
+    if (rows >= 0 && cols >= 0 && count <= static_cast<long long>(textLength)) return true;
+    std::fprintf(stderr, "Matrix text declares %d x %d elements, more than its %zu characters hold\n",
+                 rows, cols, textLength);
+    return false;
+}
+
+}  // namespace
+
 int CMatrix::Parse(std::string text, const std::string& delimiters, int lineBreak) {
     if (text.empty()) return 0;
     std::string token;
@@ -69,6 +84,7 @@ int CMatrix::Parse(std::string text, const std::string& delimiters, int lineBrea
     const int rows = ReadInt(Trim(token));
     tokens.NextToken(token);
     const int cols = ReadInt(Trim(token));
+    if (!FitsText(rows, cols, text.size())) return 0;
     if (!Allocate(rows, cols)) return 0;
     int i = 0, j = 0;
     while (i < rows && tokens.NextToken(token)) {

@@ -2,11 +2,13 @@
 
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <optional>
@@ -479,8 +481,11 @@ bool CSparseMatrix::OpenMatrixFile()
                                          kDialogFlags);
     if (!path)
         return false;
-    std::ifstream in(*path);
-    if (!in) {
+    // Only a regular file: a device never ends, a FIFO blocks the open.
+    std::ifstream in;
+    if (platform::IsRegularFile(*path))
+        in.open(*path);
+    if (!in.is_open()) {
         ShowFileError("Error: Cannot Open Matrix File", *path);
         return false;
     }
@@ -495,7 +500,14 @@ bool CSparseMatrix::OpenMatrixFile()
     TokenReader reader(in);
     std::optional<int> rows = reader.Int();
     std::optional<int> cols = reader.Int();
-    bool valid = rows && cols && *rows >= 0 && *cols >= 0;
+    // Each row needs its own count in the file. The column count sizes the
+    // transpose, so it is held to what the file can describe too: no more
+    // than its rows or its bytes ("0 2147483647" in 13 bytes would ask for
+    // 2^31 rows there).
+    std::error_code sizeError;
+    const auto fileBytes = static_cast<long long>(std::filesystem::file_size(*path, sizeError));
+    bool valid = rows && cols && *rows >= 0 && *cols >= 0 && !sizeError && *rows <= fileBytes &&
+                 *cols <= std::max<long long>(*rows, fileBytes);
     std::vector<Row> read;
     for (int i = 0; valid && i < *rows; ++i) {
         std::optional<int> count = reader.Int();
@@ -559,8 +571,10 @@ int CSparseMatrix::OpenVectorFile(double* vector, int capacity)
                                          kDialogFlags);
     if (!path)
         return -1;
-    std::ifstream in(*path);
-    if (!in) {
+    std::ifstream in;
+    if (platform::IsRegularFile(*path))
+        in.open(*path);
+    if (!in.is_open()) {
         ShowFileError("Error: Cannot Open Vector File", *path);
         return -1;
     }

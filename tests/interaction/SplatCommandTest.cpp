@@ -1,6 +1,7 @@
 // Splats from a dragged rectangle and from marked images with their view
 // matrices, including the inputs the generator must refuse or skip.
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,13 +192,25 @@ TEST_F(GenerateSplatTest, MissingOrMalformedDataFilesRefuseTheRun) {
         {"negative half height", good, "0 0 0 1 \n2 -2 \n"},
         {"no half sizes", good, "0 0 0 1 \n"},
         {"letters", "one\n", unitize},
+        // 2 * 2^30 overflowed an int and put splats at x = -2.7e9.
+        {"half width 2^30", good, "0 0 0 1 \n1073741824 2 \n"},
+        {"half height beyond 2^24", good, "0 0 0 1 \n2 16777217 \n"},
+        {"image beyond the pixel limit", "1\n65535 65535\n" + identity, unitize},
+        {"param.dat a folder", "/", unitize},
+        {"unitize.dat a device", good, "/dev/zero"},
     };
     for (const Case& c : cases) {
         fixtures::TempFolder dir;
         platform::SetCurrentDirectory(dir.Name());
         const std::string folder = dir.Name() + "/data/man/";
-        if (c.param != "-") fixtures::WriteTextFile(folder + "param.dat", c.param);
-        if (c.unitize != "-") fixtures::WriteTextFile(folder + "unitize.dat", c.unitize);
+        // "/..." stands for a link to that folder or device.
+        auto make = [&](const std::string& name, const std::string& text) {
+            std::filesystem::create_directories(folder);
+            if (text.rfind('/', 0) == 0) std::filesystem::create_symlink(text, folder + name);
+            else if (text != "-") fixtures::WriteTextFile(folder + name, text);
+        };
+        make("param.dat", c.param);
+        make("unitize.dat", c.unitize);
         fixtures::WriteMarkerBmp(folder + "1.bmp", 8, 6, {Marker(4, 3)});
         platform::Headless().ClearHistory();
         RunOnFiles();

@@ -94,14 +94,18 @@ TEST(MatrixParse, NothingToReadLeavesTheMatrix) {
     }
 }
 
-TEST(MatrixParse, HugeOrNegativeDimensionsFailWithoutWriting) {
-    // 2147483647 x 2147483647 doubles do not fit in a 64-bit byte count;
-    // "-2 3" is negative. Either way the matrix ends empty and nothing is set.
-    for (const char* text : {"2147483647 2147483647 1 2 3", "-2 3 1 2 3", "99999999999 99999999999 1"}) {
+TEST(MatrixParse, HugeOrNegativeDimensionsAreRefusedAndLeaveTheMatrix) {
+    // A size is refused when the text has fewer characters than the size has
+    // elements ("333 6633363" would ask for 17.7 GB), or when it is negative.
+    for (const char* text : {"2147483647 2147483647 1 2 3", "-2 3 1 2 3", "99999999999 99999999999 1",
+                             "333 6633363", "2 -2", "4 4 1 2 3"}) {
         CMatrix M = Make(1, 1, {5});
+        testing::internal::CaptureStderr();
         EXPECT_EQ(M.Parse(text, " ", 0), 0) << text;
-        EXPECT_EQ(M.GetRows(), 0);
-        EXPECT_EQ(M.GetCols(), 0);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("more than its"), std::string::npos);
+        EXPECT_EQ(M.GetRows(), 1);
+        EXPECT_EQ(M.GetCols(), 1);
+        EXPECT_EQ(M.Get(0, 0), 5);
     }
 }
 

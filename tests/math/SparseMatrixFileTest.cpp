@@ -141,6 +141,9 @@ TEST_F(SparseMatrixFile, MalformedMatrixFilesAreRefused)
         {"fractional column", "1\t2\n1\n1.5\t2\n"},
         {"not a number", "1\t2\n1\n0\tabc\n"},
         {"trailing letters", "1\t2\n1\n0\t3x\n"},
+        // 13 bytes whose transpose would need 2^31 rows.
+        {"columns beyond what the file holds", "0 2147483647"},
+        {"columns beyond rows and bytes", "1\t40\n1\n0\t1\n"},
     };
     for (const Case& c : cases) {
         CSparseMatrix m(1, 1);
