@@ -99,9 +99,14 @@ void CWorkspace::ImportObj() {
     platform::CurrentDirectoryGuard guard;
     platform::SetCurrentDirectory(FolderOf(*path));
     CIOLoadObj reader(&m_SceneManager, &m_ElementManager);
-    // A file that cannot be read leaves the loaded model as it is.
+    // A file that cannot be read or built from leaves the loaded model as it
+    // is: everything is checked before the model is cleared.
     if (!reader.ParseObj(path->c_str())) {
         platform::AppMessageBox("Cannot read " + *path + "!");
+        return;
+    }
+    if (!reader.CanBuild()) {
+        platform::AppMessageBox("Cannot import " + *path + "!");
         return;
     }
     ClearForImport();

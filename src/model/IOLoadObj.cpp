@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <limits>
 #include <vector>
@@ -20,10 +21,18 @@
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
 #include "platform/RegularFile.h"
+#include "platform/ReportLimit.h"
 
 // The lines of a whole text file, read at once. Each line is handed out
 // zero-terminated in place, without its line feed and the carriage returns
 // before it, so the scanners see the end of the line as a zero byte.
+// Reports of one MTL file, each kind held to the first hundred.
+struct CIOLoadObj::MtlReports {
+    platform::ReportLimit noMaterial{std::cout};
+    platform::ReportLimit unsupported{std::cout};
+    platform::ReportLimit unknown{std::cout};
+};
+
 class CIOLoadObj::LineReader {
 public:
     bool Open(const std::string& path)
@@ -108,6 +117,21 @@ void ReportNoMaterial(int lineNumber, const std::string& key)
 void ReportUnknown(int lineNumber, int pos)
 {
     std::cout << "Unknow token! Line: " << lineNumber << ",Index: " << pos << std::endl;
+}
+
+bool AllFinite(std::initializer_list<float> values)
+{
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// A number of 39 digits or "3e38" sums to infinity in single precision; such
+// a model would normalise to NaN, so the file is refused.
+bool RefuseNotFinite(int lineNumber)
+{
+    std::cout << "Line " << lineNumber
+              << ": a coordinate is too large for single precision; the file is not imported"
+              << std::endl;
+    return false;
 }
 
 }  // namespace
@@ -197,9 +221,7 @@ std::string CIOLoadObj::ReadToken(const char* line, int& pos)
 
 bool CIOLoadObj::Load(const char* fileName)
 {
-    if (!ParseObj(fileName))
-        return false;
-    return Build() != nullptr;
+    return ParseObj(fileName) && CanBuild() && Build() != nullptr;
 }
 
 bool CIOLoadObj::ParseObj(const char* fileName)
@@ -212,6 +234,7 @@ bool CIOLoadObj::ParseObj(const char* fileName)
     }
     m_nUsemtl = 0;
     m_bUsemtlSeen = false;
+    platform::ReportLimit unknown(std::cout);
     int lineNumber = 0;
     while (const char* line = reader.Next()) {
         ++lineNumber;
@@ -229,12 +252,16 @@ bool CIOLoadObj::ParseObj(const char* fileName)
                 const float x = ReadFloat(line, pos);
                 const float y = ReadFloat(line, pos);
                 const float z = ReadFloat(line, pos);
+                if (!AllFinite({x, y, z}))
+                    return RefuseNotFinite(lineNumber);
                 (kind == ' ' ? m_Positions : m_Normals).Add(kzVec3d(x, y, z));
             } else if (kind == 't' || kind == 'T') {
                 const float u = ReadFloat(line, pos);
                 const float v = ReadFloat(line, pos);
+                if (!AllFinite({u, v}))
+                    return RefuseNotFinite(lineNumber);
                 m_TexCoords.Add(kzVec2f(u, v));
-            } else {
+            } else if (unknown.Take()) {
                 ReportUnknown(lineNumber, 0);
             }
             break;
@@ -257,7 +284,8 @@ bool CIOLoadObj::ParseObj(const char* fileName)
             ParseMtl(ReadToken(line, pos).c_str());
             break;
         default:
-            ReportUnknown(lineNumber, 0);
+            if (unknown.Take())
+                ReportUnknown(lineNumber, 0);
             break;
         }
     }
@@ -309,18 +337,25 @@ void CIOLoadObj::ParseMtl(const char* fileName)
     GS_ASSERT(m_pElementManager);
     if (!m_pElementManager || !fileName)
         return;
+    // A library named again is read once per import: reading it again
+    // would only make its materials again (10,000 mtllib lines gave 10^7).
+    const std::string path = platform::ResolveDataPath(fileName, m_strFolder);
+    if (!m_MtlFilesRead.insert(path).second)
+        return;
     LineReader reader;
-    if (!reader.Open(platform::ResolveDataPath(fileName, m_strFolder))) {
+    if (!reader.Open(path)) {
         std::cout << "Cannot open file!!" << fileName << std::endl;
         return;
     }
+    MtlReports reports;
     CMaterial* current = nullptr;
     int lineNumber = 0;
     while (const char* line = reader.Next())
-        ParseMtlLine(line, ++lineNumber, current);
+        ParseMtlLine(line, ++lineNumber, current, reports);
 }
 
-void CIOLoadObj::ParseMtlLine(const char* line, int lineNumber, CMaterial*& current)
+void CIOLoadObj::ParseMtlLine(const char* line, int lineNumber, CMaterial*& current,
+                              MtlReports& reports)
 {
     static const char* const kReported[] = {"map_Ks", "map_Ka", "map_d", "map_Bump",
                                             "illum",  "d",      "Ns",    "Ni"};
@@ -333,7 +368,8 @@ void CIOLoadObj::ParseMtlLine(const char* line, int lineNumber, CMaterial*& curr
         current->SetName(name);
     } else if (key == "Ka" || key == "Kd" || key == "Ks") {
         if (!current) {
-            ReportNoMaterial(lineNumber, key);
+            if (reports.noMaterial.Take())
+                ReportNoMaterial(lineNumber, key);
             return;
         }
         const float r = ReadFloat(line, pos);
@@ -345,20 +381,37 @@ void CIOLoadObj::ParseMtlLine(const char* line, int lineNumber, CMaterial*& curr
         colour = kzVec3f(r, g, b);
     } else if (key == "map_Kd") {
         if (!current) {
-            ReportNoMaterial(lineNumber, key);
+            if (reports.noMaterial.Take())
+                ReportNoMaterial(lineNumber, key);
             return;
         }
         const std::string file = ReadToken(line, pos);
         m_TextureFiles[current->GetName()] = file;
-        if (!IsTextureLoaded(file))
+        if (IsNewPicture(file))
             library.CreateImage()->LoadImage(file.c_str(), m_strFolder);
         m_bMapKdSeen = true;
     } else if (key == "#") {
     } else if (std::find(std::begin(kReported), std::end(kReported), key) != std::end(kReported)) {
-        std::cout << "Line: " << lineNumber << "----Token: " << key << std::endl;
-    } else {
+        if (reports.unsupported.Take())
+            std::cout << "Line: " << lineNumber << "----Token: " << key << std::endl;
+    } else if (reports.unknown.Take()) {
         ReportUnknown(lineNumber, pos);
     }
+}
+
+// A picture name is tried once per import, loaded or not: a picture that
+// failed keeps no name in the library, so asking the library alone would load
+// it again for every line naming it. The library's names are taken once.
+bool CIOLoadObj::IsNewPicture(const std::string& fileName)
+{
+    if (!m_bPicturesListed) {
+        const CDSList<CTextureImage*> images = m_pElementManager->GetMaterialManager().GetImageList();
+        for (int i = 0; i < images.Size(); ++i)
+            if (const CTextureImage* image = images.GetAt(i))
+                m_PicturesTried.insert(image->GetFileName());
+        m_bPicturesListed = true;
+    }
+    return m_PicturesTried.insert(fileName).second;
 }
 
 bool CIOLoadObj::IsTextureLoaded(const std::string& fileName)
@@ -378,15 +431,28 @@ bool CIOLoadObj::IsTextureLoaded(const std::string& fileName)
 
 // ---- Build ------------------------------------------------------------------
 
+bool CIOLoadObj::CanBuild()
+{
+    GS_ASSERT(m_pElementManager);
+    if (!m_pElementManager)
+        return false;
+    if (m_Positions.Size() == 0) {
+        std::cout << "The file holds no vertex: no model is built" << std::endl;
+        return false;
+    }
+    // The plain builder takes no texture coordinates; the material builders do.
+    return m_pElementManager->CanBuild(m_Positions, m_VertexIndices, m_CornersPerFace,
+                                       m_bUsemtlSeen ? &m_TexCoords : nullptr,
+                                       m_bUsemtlSeen ? &m_TexCoordIndices : nullptr);
+}
+
 CBrepSolid* CIOLoadObj::Build()
 {
     GS_ASSERT(m_pElementManager && m_pSceneManager);
     if (!m_pElementManager || !m_pSceneManager)
         return nullptr;
-    if (m_Positions.Size() == 0) {
-        std::cout << "The file holds no vertex: no model is built" << std::endl;
+    if (!CanBuild())
         return nullptr;
-    }
     CMANBrepElementManager& manager = *m_pElementManager;
     CBrepSolid* solid = nullptr;
     if (!m_bUsemtlSeen)

@@ -14,6 +14,7 @@
 // stays the texture's identity.
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "math/DSList.h"
@@ -58,6 +59,10 @@ public:
     // Creates the materials of an MTL file and loads their pictures. The name
     // is taken as written in the OBJ file.
     void ParseMtl(const char* fileName);
+    // Whether the parsed lists make a model (vertices, and faces that name
+    // only what the file has); the reason goes to the console. Changes
+    // nothing, so an import can check before it clears the loaded model.
+    bool CanBuild();
     // Builds the solid from the parsed lists and puts it into the scene, as
     // Load does after parsing; null when the builder refuses the lists.
     CBrepSolid* Build();
@@ -96,7 +101,9 @@ public:
 private:
     class LineReader;
     void ParseFace(const char* line, LineReader& reader);
-    void ParseMtlLine(const char* line, int lineNumber, CMaterial*& current);
+    struct MtlReports;
+    void ParseMtlLine(const char* line, int lineNumber, CMaterial*& current, MtlReports& reports);
+    bool IsNewPicture(const std::string& fileName);
 
     CDSList<kzVec3d> m_Positions;
     CDSList<kzVec3d> m_Normals;
@@ -113,4 +120,8 @@ private:
     int m_nUsemtl = 0;
     // Folder of the OBJ file: names inside the files are taken from there.
     std::string m_strFolder;
+    // MTL files read and picture names tried in this import.
+    std::set<std::string> m_MtlFilesRead;
+    std::set<std::string> m_PicturesTried;
+    bool m_bPicturesListed = false;
 };

@@ -109,6 +109,11 @@ public:
                                         CDSList<int>& texIndices, bool reverse);
     CBrepSolid* BuildSolidWithMaterial(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                                        CDSList<int>& cornersPerFace, bool reverse);
+    // The builders' check of their input, on its own and creating nothing, so
+    // that an import can be refused while the loaded model is still whole.
+    // texCoords and texIndices are null when no texture coordinates are used.
+    bool CanBuild(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
+                  CDSList<kzVec2f>* texCoords, CDSList<int>* texIndices);
     // faceGroups: one material group number per face (0: before any group);
     // groupNames: group number -> material name.
     CBrepSolid* BuildSolidWithMaterials(CDSList<kzVec3d>& positions, CDSList<int>& corners,
@@ -124,7 +129,8 @@ public:
                                        bool reverse);
 
     // Centres the bounding box at the origin and scales the largest side to 2
-    // (in single precision); returns the scale and the old centre. An empty
+    // (in single precision; in double where single precision would overflow);
+    // returns the scale and the old centre. An empty
     // solid is left alone (scale 1, centre 0); a solid of zero extent is only
     // moved (scale 1).
     float NormalizeSolid(CBrepSolid* solid, float* cx, float* cy, float* cz);

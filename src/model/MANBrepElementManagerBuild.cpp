@@ -2,6 +2,7 @@
 // manager.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "model/Texture.h"
 #include "model/TextureImage.h"
 #include "platform/Debug.h"
+#include "platform/ReportLimit.h"
 
 namespace {
 
@@ -140,9 +142,10 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
 // met first becoming its first half-edge. New edges go to the solid's list.
 static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool report) {
     EdgeMap map(CountOuterHalfEdges(solid));
+    platform::ReportLimit singleCorner(std::cout), thirdHalfEdge(std::cout);
     ForEachOuterHalfEdge(solid, [&](int f, CBrepHalfEdge* h) {
         if (h->m_Edge) return;
-        if (report && (h->m_Next == h || h->m_Prev == h)) {
+        if (report && (h->m_Next == h || h->m_Prev == h) && singleCorner.Take()) {
             std::cout << "face id: " << f << "\n" << "error" << "\n";
         }
         const uint32_t a = h->m_Vertex->m_ID;
@@ -150,7 +153,7 @@ static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool r
         const size_t slot = map.Probe(a, b);
         if (CBrepEdge* e = map.At(slot)) {
             h->m_Edge = e;
-            if (report && e->m_HalfEdge1 && e->m_HalfEdge2) {
+            if (report && e->m_HalfEdge1 && e->m_HalfEdge2 && thirdHalfEdge.Take()) {
                 std::cout << "Edge has already two halfedges: "
                           << e->m_HalfEdge1->m_Vertex->m_ID << ","
                           << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
@@ -167,14 +170,19 @@ static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool r
     });
 }
 
+bool CMANBrepElementManager::CanBuild(CDSList<kzVec3d>& positions, CDSList<int>& corners,
+                                      CDSList<int>& cornersPerFace, CDSList<kzVec2f>* texCoords,
+                                      CDSList<int>* texIndices) {
+    std::string why;
+    if (CheckInput(positions, corners, cornersPerFace, texCoords, texIndices, &why)) return true;
+    std::cout << "Cannot build the solid: " << why << std::endl;
+    return false;
+}
+
 CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                                           CDSList<int>& cornersPerFace, CDSList<kzVec2f>* texCoords,
                                           CDSList<int>* texIndices, bool reverse, Shape shape) {
-    std::string why;
-    if (!CheckInput(positions, corners, cornersPerFace, texCoords, texIndices, &why)) {
-        std::cout << "Cannot build the solid: " << why << std::endl;
-        return nullptr;
-    }
+    if (!CanBuild(positions, corners, cornersPerFace, texCoords, texIndices)) return nullptr;
 
     CBrepSolid* solid = CreateSolid();
     const int vertexCount = positions.Size();
@@ -332,43 +340,79 @@ CBrepSolid* CMANBrepElementManager::BuildSolidWithTextures(
     return solid;
 }
 
+namespace {
+
+// The bounding box of the solid's vertices in the precision T, its centre and
+// the scale that brings its largest side to 2.
+template <class T>
+struct Unit {
+    T cx = 0, cy = 0, cz = 0, scale = 1;
+    bool finite = true;
+};
+
+template <class T>
+Unit<T> MeasureUnit(const CDSList<CBrepVertex*>& vertices) {
+    const kzVec3d& p0 = vertices.GetAt(0)->m_Position;
+    T minx = static_cast<T>(p0.x()), maxx = minx;
+    T miny = static_cast<T>(p0.y()), maxy = miny;
+    T minz = static_cast<T>(p0.z()), maxz = minz;
+    for (int i = 1; i < vertices.Size(); ++i) {
+        const kzVec3d& p = vertices.GetAt(i)->m_Position;
+        if (p.x() > maxx) maxx = static_cast<T>(p.x());
+        if (p.x() < minx) minx = static_cast<T>(p.x());
+        if (p.y() > maxy) maxy = static_cast<T>(p.y());
+        if (p.y() < miny) miny = static_cast<T>(p.y());
+        if (p.z() > maxz) maxz = static_cast<T>(p.z());
+        if (p.z() < minz) minz = static_cast<T>(p.z());
+    }
+    const T largest = std::max(maxx - minx, std::max(maxy - miny, maxz - minz));
+    Unit<T> unit;
+    unit.cx = (maxx + minx) / T(2);
+    unit.cy = (maxy + miny) / T(2);
+    unit.cz = (maxz + minz) / T(2);
+    // All vertices at one point: there is no size to scale, only move.
+    unit.scale = largest > T(0) ? T(2) / largest : T(1);
+    unit.finite = std::isfinite(largest) && std::isfinite(unit.cx) && std::isfinite(unit.cy) &&
+                  std::isfinite(unit.cz) && std::isfinite(unit.scale);
+    return unit;
+}
+
+template <class T>
+void ApplyUnit(CDSList<CBrepVertex*>& vertices, const Unit<T>& unit) {
+    for (int i = 0; i < vertices.Size(); ++i) {
+        kzVec3d& p = vertices.GetAt(i)->m_Position;
+        const T x = (static_cast<T>(p.x()) - unit.cx) * unit.scale;
+        const T y = (static_cast<T>(p.y()) - unit.cy) * unit.scale;
+        const T z = (static_cast<T>(p.z()) - unit.cz) * unit.scale;
+        p = kzVec3d(x, y, z);
+    }
+}
+
+}  // namespace
+
 float CMANBrepElementManager::NormalizeSolid(CBrepSolid* solid, float* cx, float* cy, float* cz) {
     GS_ASSERT(solid != nullptr);
     *cx = *cy = *cz = 0.0f;
     if (!solid || solid->m_VertexList.Size() == 0) return 1.0f;  // nothing to measure
 
     CDSList<CBrepVertex*>& vertices = solid->m_VertexList;
-    const kzVec3d& p0 = vertices.GetAt(0)->m_Position;
-    float minx = static_cast<float>(p0.x()), maxx = minx;
-    float miny = static_cast<float>(p0.y()), maxy = miny;
-    float minz = static_cast<float>(p0.z()), maxz = minz;
-    for (int i = 1; i < vertices.Size(); ++i) {
-        const kzVec3d& p = vertices.GetAt(i)->m_Position;
-        if (p.x() > maxx) maxx = static_cast<float>(p.x());
-        if (p.x() < minx) minx = static_cast<float>(p.x());
-        if (p.y() > maxy) maxy = static_cast<float>(p.y());
-        if (p.y() < miny) miny = static_cast<float>(p.y());
-        if (p.z() > maxz) maxz = static_cast<float>(p.z());
-        if (p.z() < minz) minz = static_cast<float>(p.z());
+    const Unit<float> single = MeasureUnit<float>(vertices);
+    if (single.finite) {
+        ApplyUnit(vertices, single);
+        *cx = single.cx;
+        *cy = single.cy;
+        *cz = single.cz;
+        return single.scale;
     }
-    const float dx = maxx - minx;
-    const float dy = maxy - miny;
-    const float dz = maxz - minz;
-    *cx = (maxx + minx) / 2.0f;
-    *cy = (maxy + miny) / 2.0f;
-    *cz = (maxz + minz) / 2.0f;
-    const float largest = std::max(dx, std::max(dy, dz));
-    // All vertices at one point: there is no size to scale, only move.
-    const float scale = largest > 0.0f ? 2.0f / largest : 1.0f;
-
-    for (int i = 0; i < vertices.Size(); ++i) {
-        kzVec3d& p = vertices.GetAt(i)->m_Position;
-        const float x = (static_cast<float>(p.x()) - *cx) * scale;
-        const float y = (static_cast<float>(p.y()) - *cy) * scale;
-        const float z = (static_cast<float>(p.z()) - *cz) * scale;
-        p = kzVec3d(x, y, z);
-    }
-    return scale;
+    // Extents beyond the float range (-3e38 to 3e38 spans 6e38), or so small
+    // that 2 / extent overflows: single precision would turn finite positions
+    // into infinities or NaN, so this solid is measured and moved in double.
+    const Unit<double> wide = MeasureUnit<double>(vertices);
+    ApplyUnit(vertices, wide);
+    *cx = static_cast<float>(wide.cx);
+    *cy = static_cast<float>(wide.cy);
+    *cz = static_cast<float>(wide.cz);
+    return static_cast<float>(wide.scale);
 }
 
 void CMANBrepElementManager::CopySolid(CBrepSolid* src, CBrepSolid* dst) {
