@@ -36,7 +36,8 @@ std::string MakeFolder()
 
 const std::string& Folder()
 {
-    static const std::string folder = MakeFolder();
+    // Never destroyed: the exit handler that removes the folder needs it.
+    static const std::string& folder = *new std::string(MakeFolder());
     return folder;
 }
 

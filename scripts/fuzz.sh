@@ -26,8 +26,10 @@ seconds="${2:-600}"
 shift
 [ $# -gt 0 ] && shift
 mkdir -p "build-fuzz/corpus/$target" build-fuzz/artifacts
+# Absolute paths: the MTL and splat targets change the current directory.
+here="$(pwd)"
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build-fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$target-" \
-    "build-fuzz/corpus/$target" "fuzz/corpus/$target" "fuzz/regressions/$target" "$@"
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$here/build-fuzz/artifacts/$target-" \
+    "$here/build-fuzz/corpus/$target" "$here/fuzz/corpus/$target" "$here/fuzz/regressions/$target" "$@"

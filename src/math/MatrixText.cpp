@@ -42,11 +42,15 @@ std::string FormatValue(double value) {
 namespace {
 
 // Elements that stay 0.0 need no text, but a size read from a few characters
-// must not take gigabytes: at most one element per character of the text.
+// must not take gigabytes: at most one element, row or column per character
+// of the text.
 // Refused sizes leave the matrix as it was.
 bool FitsText(int rows, int cols, size_t textLength) {
+    // Each of the counts on its own too: 2^31 x 0 holds nothing, yet every
+    // sweep over its rows would take seconds.
+    const long long length = static_cast<long long>(textLength);
     const long long count = static_cast<long long>(rows) * cols;
-    if (rows >= 0 && cols >= 0 && count <= static_cast<long long>(textLength)) return true;
+    if (rows >= 0 && cols >= 0 && rows <= length && cols <= length && count <= length) return true;
     std::fprintf(stderr, "Matrix text declares %d x %d elements, more than its %zu characters hold\n",
                  rows, cols, textLength);
     return false;

@@ -120,7 +120,8 @@ private:
     int m_nUsemtl = 0;
     // Folder of the OBJ file: names inside the files are taken from there.
     std::string m_strFolder;
-    // MTL files read and picture names tried in this import.
+    // MTL files read (names as written and as resolved) and picture names
+    // tried in this import.
     std::set<std::string> m_MtlFilesRead;
     std::set<std::string> m_PicturesTried;
     bool m_bPicturesListed = false;

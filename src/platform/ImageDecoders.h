@@ -24,6 +24,13 @@ void ReportReadFailure(const char* fileName, const char* reason);
 // empty or above the pixel limit.
 bool CheckSize(const char* fileName, long long width, long long height);
 
+// Checks that a file of its size can hold the pixels its header declares. No
+// coding these decoders read packs more than about 8,300 pixels into a byte
+// (PNG's deflate on 1-bit pixels; GIF's LZW gets about 2,700, a JPEG at most
+// 512), so a header declaring more than 16,384 per byte lies: decoding it
+// would spend seconds making pixels out of nothing.
+bool CheckDensity(std::FILE* file, const char* fileName, long long width, long long height);
+
 // Hands out topFirst (width x height RGB pixels, top row first) in a buffer
 // from allocate, bottom row first; reports when the allocator refuses.
 Decoded DeliverTopFirst(const unsigned char* topFirst, int width, int height,

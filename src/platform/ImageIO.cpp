@@ -9,6 +9,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <tiffio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ImageDecoders.h"
@@ -44,6 +45,20 @@ bool CheckSize(const char* fileName, long long width, long long height)
     return true;
 }
 
+bool CheckDensity(std::FILE* file, const char* fileName, long long width, long long height)
+{
+    constexpr long long kMaxPixelsPerByte = 16384;
+    struct stat info {};
+    const long long bytes = ::fstat(fileno(file), &info) == 0 ? info.st_size : 0;
+    if (width * height <= bytes * kMaxPixelsPerByte)
+        return true;
+    char reason[160];
+    std::snprintf(reason, sizeof reason, "a file of %lld bytes cannot hold %lld x %lld pixels",
+                  bytes, width, height);
+    ReportReadFailure(fileName, reason);
+    return false;
+}
+
 Decoded DeliverTopFirst(const unsigned char* topFirst, int width, int height,
                         const char* fileName, ImageBufferAllocator allocate)
 {
@@ -63,6 +78,7 @@ Decoded DeliverTopFirst(const unsigned char* topFirst, int width, int height,
 
 namespace {
 
+using image::CheckDensity;
 using image::CheckSize;
 using image::Decoded;
 using image::ReportReadFailure;
@@ -106,7 +122,7 @@ Decoded ReadWithStb(std::FILE* file, const char* fileName, ImageBufferAllocator 
         ReportReadFailure(fileName, stbi_failure_reason());
         return {};
     }
-    if (!CheckSize(fileName, width, height))
+    if (!CheckSize(fileName, width, height) || !CheckDensity(file, fileName, width, height))
         return {};
     stbi_uc* decoded = stbi_load_from_file(file, &width, &height, &channelsInFile, kRgb);
     if (!decoded) {

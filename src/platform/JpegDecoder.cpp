@@ -92,7 +92,8 @@ void Decode(JpegJob* job)
     info->progress = &job->progress;
     jpeg_stdio_src(info, job->file);
     jpeg_read_header(info, TRUE);
-    if (!CheckSize(job->fileName, info->image_width, info->image_height)) {
+    if (!CheckSize(job->fileName, info->image_width, info->image_height) ||
+        !CheckDensity(job->file, job->fileName, info->image_width, info->image_height)) {
         job->refused = true;
         return;
     }

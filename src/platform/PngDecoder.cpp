@@ -61,7 +61,8 @@ void Decode(PngJob* job)
     png_read_info(png, info);
     job->width = png_get_image_width(png, info);
     job->height = png_get_image_height(png, info);
-    if (!CheckSize(job->fileName, job->width, job->height)) {
+    if (!CheckSize(job->fileName, job->width, job->height) ||
+        !CheckDensity(job->file, job->fileName, job->width, job->height)) {
         job->refused = true;
         return;
     }

@@ -96,9 +96,10 @@ TEST(MatrixParse, NothingToReadLeavesTheMatrix) {
 
 TEST(MatrixParse, HugeOrNegativeDimensionsAreRefusedAndLeaveTheMatrix) {
     // A size is refused when the text has fewer characters than the size has
-    // elements ("333 6633363" would ask for 17.7 GB), or when it is negative.
+    // elements, rows or columns ("333 6633363" would ask for 17.7 GB, 2^31 x 0
+    // rows take seconds to sweep), or when it is negative.
     for (const char* text : {"2147483647 2147483647 1 2 3", "-2 3 1 2 3", "99999999999 99999999999 1",
-                             "333 6633363", "2 -2", "4 4 1 2 3"}) {
+                             "333 6633363", "2 -2", "4 4 1 2 3", "2147483647 0", "0 99"}) {
         CMatrix M = Make(1, 1, {5});
         testing::internal::CaptureStderr();
         EXPECT_EQ(M.Parse(text, " ", 0), 0) << text;

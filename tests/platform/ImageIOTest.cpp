@@ -309,6 +309,9 @@ TEST(ImageReaderTest, HostileFilesAreRefusedWithAReport)
         {zeroLink, "not a regular file"},
         {folder.File("folder.png"), "not a regular file"},
         {"/dev/zero", "not a regular file"},
+        // 19 bytes of uncompressed TGA declaring 65535 x 255 pixels.
+        {folder.Write("short.tga", std::string("\0\0\2\0*\4\0*\4\xff\xff\xff\xff\xff\xff\0\x18\0\5", 19)),
+         "a file of 19 bytes cannot hold 65535 x 255 pixels"},
         {folder.Write("photoshop.bmp", "8BPS\0\1\0\0\0\0\0\0\0\3"), "unsupported picture format"},
     };
     for (const Case& c : cases) {
