@@ -340,7 +340,7 @@ void CIOLoadObj::ParseMtl(const char* fileName)
     // A library named again is read once per import: reading it again
     // would only make its materials again (10,000 mtllib lines gave 10^7).
     // The name as written is checked first: resolving it searches folders.
-    if (!m_MtlFilesRead.insert(fileName).second)
+    if (!m_MtlNamesRead.insert(fileName).second)
         return;
     const std::string path = platform::ResolveDataPath(fileName, m_strFolder);
     if (!m_MtlFilesRead.insert(path).second)

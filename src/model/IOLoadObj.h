@@ -122,6 +122,7 @@ private:
     std::string m_strFolder;
     // MTL files read (names as written and as resolved) and picture names
     // tried in this import.
+    std::set<std::string> m_MtlNamesRead;
     std::set<std::string> m_MtlFilesRead;
     std::set<std::string> m_PicturesTried;
     bool m_bPicturesListed = false;
