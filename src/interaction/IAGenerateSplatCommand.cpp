@@ -12,6 +12,7 @@
 #include "model/MANSceneManager.h"
 #include "model/Splat.h"
 #include "platform/DataPath.h"
+#include "platform/FilePtr.h"
 #include "platform/ImageIO.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
@@ -22,10 +23,7 @@ const char kParamFile[] = "data\\man\\param.dat";
 const char kUnitizeFile[] = "data\\man\\unitize.dat";
 const char kImageFolder[] = "data\\man\\";
 
-struct FileCloser {
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using platform::FilePtr;
 
 FilePtr OpenText(const char* pName) {
     return FilePtr(platform::OpenRegularFile(platform::ResolveDataPath(pName)));
@@ -38,11 +36,6 @@ unsigned char* AllocateImageBuffer(unsigned int nBytes) {
 struct BufferFree {
     void operator()(unsigned char* p) const { std::free(p); }
 };
-
-void Refuse(const std::string& text) {
-    std::cout << text << std::endl;
-    platform::AppMessageBox(text);
-}
 
 // The view window's half sizes enter single-precision arithmetic as 2a and
 // as offsets: beyond 2^24 they are no longer exact there, and 2a could
@@ -89,14 +82,14 @@ bool CIAGenerateSplatCommand::ReadParameters() {
 bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
     FilePtr file = OpenText(path.c_str());
     if (!file) {
-        Refuse("Cannot open " + path + "!");
+        platform::ReportRefusal("Cannot open " + path + "!");
         return false;
     }
     int nCount = 0;
     if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 ||
         std::fscanf(file.get(), "%d %d", &m_nImageWidth, &m_nImageHeight) != 2 ||
         !IsImageSize(m_nImageWidth, m_nImageHeight)) {
-        Refuse("Bad view count or image size in " + path + "!");
+        platform::ReportRefusal("Bad view count or image size in " + path + "!");
         return false;
     }
     for (int i = 0; i < nCount; ++i) {
@@ -104,7 +97,7 @@ bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
         float values[16];
         for (float& value : values) {
             if (std::fscanf(file.get(), "%f", &value) != 1) {
-                Refuse("Missing view matrix " + std::to_string(i + 1) + " in " + path + "!");
+                platform::ReportRefusal("Missing view matrix " + std::to_string(i + 1) + " in " + path + "!");
                 m_CameraMatrices.RemoveAll();
                 return false;
             }
@@ -120,7 +113,7 @@ bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
 bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
     FilePtr file = OpenText(path.c_str());
     if (!file) {
-        Refuse("Cannot open " + path + "!");
+        platform::ReportRefusal("Cannot open " + path + "!");
         m_nImageCount = 0;
         return false;
     }
@@ -129,7 +122,7 @@ bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
         std::fscanf(file.get(), "%d %d", &m_nHalfWidth, &m_nHalfHeight) != 2 ||
         m_nHalfWidth <= 0 || m_nHalfHeight <= 0 || m_nHalfWidth > kMaxHalfSize ||
         m_nHalfHeight > kMaxHalfSize) {
-        Refuse("Bad centre, scale or view window in " + path + "!");
+        platform::ReportRefusal("Bad centre, scale or view window in " + path + "!");
         m_nImageCount = 0;
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include <cstdio>
+#include <iostream>
 
 namespace platform {
 namespace {
@@ -43,6 +44,12 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned typ
 int AppMessageBox(const std::string& text, unsigned type)
 {
     return Active().Show(text, Title(), type);
+}
+
+void ReportRefusal(const std::string& text)
+{
+    std::cout << text << std::endl;
+    AppMessageBox(text);
 }
 
 int HeadlessMessageBoxes::Show(const std::string& text, const std::string& caption, unsigned type)

@@ -47,6 +47,10 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned typ
 // A box titled with the application's title (AfxMessageBox).
 int AppMessageBox(const std::string& text, unsigned type = kMbOk);
 
+// A command stopping on bad input: the text as a console line, then in an
+// application box, so it is seen on screen and kept in the console.
+void ReportRefusal(const std::string& text);
+
 // The headless provider: prints "[MessageBox] <caption>: <text>" to stdout,
 // records the box and answers with the next scripted answer, or with IDOK
 // (IDYES for yes/no boxes) when the script is empty.

@@ -1,3 +1,4 @@
+#include "platform/FilePtr.h"
 #include "reconstruction/IAProjectionCommand.h"
 
 #include <GL/gl.h>
@@ -26,15 +27,7 @@ const char kOutputFolder[] = "data1";
 const char kParamFile[] = "data1\\param.data";
 const char kImagePrefix[] = "data1\\";
 
-struct FileCloser {
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-void Refuse(const std::string& text) {
-    std::cout << text << std::endl;
-    platform::AppMessageBox(text);
-}
+using platform::FilePtr;
 
 // Keeps the renderer's OpenGL state across the views: every attribute, both
 // matrices and the framebuffer it draws to.
@@ -102,7 +95,7 @@ void CIAProjectionCommand::Execute() {
     if (!LoadPointCloud()) return;
     NormalizePointCloud();
     if (!MakeOutputFolder()) {
-        Refuse(std::string("Cannot make the folder ") + kOutputFolder + "!");
+        platform::ReportRefusal(std::string("Cannot make the folder ") + kOutputFolder + "!");
         return;
     }
     std::string matrixLines;
@@ -111,7 +104,7 @@ void CIAProjectionCommand::Execute() {
     // The parameters describe exactly the pictures written, also when a
     // picture could not be written; no picture, no parameter file.
     if (nWritten > 0 && !WriteParameters(matrixLines, nWritten)) {
-        Refuse(std::string("Cannot write ") + kParamFile + "!");
+        platform::ReportRefusal(std::string("Cannot write ") + kParamFile + "!");
     }
 }
 
@@ -148,14 +141,14 @@ std::string CIAProjectionCommand::MatrixLine(const kzMatrix44d& m) {
 bool CIAProjectionCommand::DrawViews(std::string& matrixLines, int& nWritten) {
     CurrentContext context(m_pView);
     if (!context.IsCurrent()) {
-        Refuse("Cannot draw the projections: the OpenGL context of the view cannot be used!");
+        platform::ReportRefusal("Cannot draw the projections: the OpenGL context of the view cannot be used!");
         return false;
     }
     SavedGLState saved;
     COffscreenFramebuffer target;
     std::string error;
     if (!target.Create(kPictureWidth, kPictureHeight, &error)) {
-        Refuse("Cannot draw the projections: " + error + "!");
+        platform::ReportRefusal("Cannot draw the projections: " + error + "!");
         return false;
     }
     const platform::GLSurface* pSurface = m_pView->GetHDC();
@@ -174,7 +167,7 @@ bool CIAProjectionCommand::DrawViews(std::string& matrixLines, int& nWritten) {
             int nReserved = 0;
             if (platform::ImageWriter(platform::ResolveDataPath(name).c_str(), pixels.data(),
                                       kPictureWidth, kPictureHeight, 3, &nReserved) != 1) {
-                Refuse("Cannot write " + name + "!");
+                platform::ReportRefusal("Cannot write " + name + "!");
                 return false;
             }
             matrixLines += MatrixLine(rotation);

@@ -1,3 +1,4 @@
+#include "platform/FilePtr.h"
 #include "reconstruction/IAReconstructionCommand.h"
 
 #include <cstdio>
@@ -29,15 +30,7 @@ const char kCloudFile[] = "Data\\bunny.txta";
 const char kDistanceFile[] = "pointDistance.dat";
 const char kUnitizeFile[] = "data\\man\\unitize.dat";
 
-struct FileCloser {
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-void Refuse(const std::string& text) {
-    std::cout << text << std::endl;
-    platform::AppMessageBox(text);
-}
+using platform::FilePtr;
 
 std::string ImageName(int i) {
     char name[64];
@@ -93,18 +86,18 @@ bool CIAReconstructionCommand::LoadCameraParameters() {
 bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     FilePtr file(std::fopen(platform::ResolveDataPath(name).c_str(), "r"));
     if (!file) {
-        Refuse("Cannot open " + name + "!");
+        platform::ReportRefusal("Cannot open " + name + "!");
         return false;
     }
     int nCount = 0, nWidth = 0, nHeight = 0;
     if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 || nCount > kMaxImages) {
-        Refuse("Bad image count in " + name + "!");
+        platform::ReportRefusal("Bad image count in " + name + "!");
         return false;
     }
     if (std::fscanf(file.get(), "%d %d", &nWidth, &nHeight) != 2 || nWidth < 1 || nHeight < 1 ||
         nWidth > kMaxImageSide || nHeight > kMaxImageSide ||
         static_cast<long long>(nWidth) * nHeight > kMaxImagePixels) {
-        Refuse("Bad image size in " + name + "!");
+        platform::ReportRefusal("Bad image size in " + name + "!");
         return false;
     }
     CDSList<kzMatrix44d> matrices;
@@ -113,7 +106,7 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
         float values[16];
         for (float& value : values) {
             if (std::fscanf(file.get(), "%f", &value) != 1) {
-                Refuse("Missing camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                platform::ReportRefusal("Missing camera matrix " + std::to_string(i + 1) + " in " + name + "!");
                 return false;
             }
         }
@@ -133,7 +126,7 @@ bool CIAReconstructionCommand::CheckSliceImages() const {
     for (int i = 1; i <= m_nImageCount; ++i) {
         const std::string name = ImageName(i);
         if (!std::ifstream(platform::ResolveDataPath(name), std::ios::binary)) {
-            Refuse("Cannot open " + name + "!");
+            platform::ReportRefusal("Cannot open " + name + "!");
             return false;
         }
     }
@@ -231,7 +224,7 @@ bool CIAReconstructionCommand::WritePointDistances() const {
                                 static_cast<double>(m_PointDistances.GetAt(n))) > 0;
     }
     if (file && std::fclose(file.release()) != 0) bWritten = false;
-    if (!bWritten) Refuse(std::string("Cannot write ") + kDistanceFile + "!");
+    if (!bWritten) platform::ReportRefusal(std::string("Cannot write ") + kDistanceFile + "!");
     return bWritten;
 }
 
@@ -327,7 +320,7 @@ void CIAReconstructionCommand::ShowDistanceField(const CSignedDistanceGrid& grid
 
 bool CIAReconstructionCommand::SaveUnitize() {
     if (m_pSolid == nullptr || m_pElementManager == nullptr) {
-        Refuse("There is no solid to normalise!");
+        platform::ReportRefusal("There is no solid to normalise!");
         return false;
     }
     float cx = 0, cy = 0, cz = 0;
@@ -338,7 +331,7 @@ bool CIAReconstructionCommand::SaveUnitize() {
     bool bWritten = file && std::fprintf(file.get(), "%f %f %f %f\n", cx, cy, cz, fScale) > 0 &&
                     std::fprintf(file.get(), "%d %d \n", 1, 1) > 0;
     if (file && std::fclose(file.release()) != 0) bWritten = false;
-    if (!bWritten) Refuse(std::string("Cannot write ") + kUnitizeFile + "!");
+    if (!bWritten) platform::ReportRefusal(std::string("Cannot write ") + kUnitizeFile + "!");
     return bWritten;
 }
 

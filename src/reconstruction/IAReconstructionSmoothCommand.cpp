@@ -13,6 +13,7 @@
 #include "reconstruction/KdTree.h"
 #include "reconstruction/PointCloud.h"
 #include "reconstruction/ReconstructionModel.h"
+#include "reconstruction/TriangleMeasure.h"
 
 namespace {
 
@@ -186,13 +187,7 @@ int CIAReconstructionSmoothCommand::FindPartnerPoints(const kzVec3d& a, const kz
 
 double CIAReconstructionSmoothCommand::ComputeTriangleMeasure(const kzVec3d& a, const kzVec3d& b,
                                                              const kzVec3d& c) {
-    const double area2 = (a - b).Cross(b - c).Length();
-    double longest = (b - c).Length();
-    if ((a - c).Length() > longest) longest = (a - c).Length();
-    if ((a - b).Length() > longest) longest = (a - b).Length();
-    const double aspect = longest * longest / area2;
-    const double length = (a - c).Length() + (b - c).Length();
-    return 1.0 * length + 0.01 * aspect;
+    return recon::GrowthTriangleCost(a, b, c);
 }
 
 void CIAReconstructionSmoothCommand::SetNewMesh() {

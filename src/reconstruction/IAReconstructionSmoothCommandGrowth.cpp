@@ -12,6 +12,7 @@
 #include "model/MANBrepElementManager.h"
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
+#include "platform/FilePtr.h"
 #include "reconstruction/IAReconstructionSmoothCommand.h"
 
 namespace {
@@ -205,10 +206,7 @@ void CIAReconstructionSmoothCommand::ConnectEdgeToPoint(CBrepEdge* pEdge, int p)
 }
 
 bool CIAReconstructionSmoothCommand::SaveSmoothEnvironment() const {
-    struct FileCloser {
-        void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(
+    platform::FilePtr file(
         std::fopen(platform::ResolveDataPath(kEnvironmentFile).c_str(), "w"));
     if (!file) {
         std::cout << "Cannot write " << kEnvironmentFile << "!" << std::endl;

@@ -13,17 +13,18 @@
 #include "math/linbcg.h"
 #include "model/DSBrep.h"
 #include "platform/DataPath.h"
+#include "platform/FilePtr.h"
 #include "reconstruction/IASmoothCommand.h"
 #include "reconstruction/LoopSurfaceEvaluation.h"
 #include "reconstruction/MeshRing.h"
 
 namespace {
 
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
+using platform::FilePtr;
 
 FilePtr OpenForWriting(const char* path) {
     const std::string resolved = platform::ResolveDataPath(path);
-    FilePtr file(std::fopen(resolved.c_str(), "w"), &std::fclose);
+    FilePtr file(std::fopen(resolved.c_str(), "w"));
     if (!file) std::cout << "Cannot write " << resolved << '\n';
     return file;
 }

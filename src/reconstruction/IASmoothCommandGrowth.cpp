@@ -12,7 +12,9 @@
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
 #include "platform/DataPath.h"
+#include "platform/FilePtr.h"
 #include "reconstruction/IASmoothCommand.h"
+#include "reconstruction/TriangleMeasure.h"
 
 namespace {
 
@@ -151,16 +153,8 @@ int CIASmoothCommand::FindPartnerPoints(const kzVec3d& a, const kzVec3d& b) cons
     return bestCost < 1.0 ? m_Candidates.GetAt(best) : -1;
 }
 
-// Length of the two new edges plus a hundredth of the aspect ratio; a
-// triangle without area costs infinitely much.
 double CIASmoothCommand::ComputeTriangleMeasure(const kzVec3d& a, const kzVec3d& b, const kzVec3d& c) {
-    const double area2 = (a - b).Cross(b - c).Length();
-    double longest = (b - c).Length();
-    if ((a - c).Length() > longest) longest = (a - c).Length();
-    if ((a - b).Length() > longest) longest = (a - b).Length();
-    const double aspect = longest * longest / area2;
-    const double length = (a - c).Length() + (b - c).Length();
-    return 1.0 * length + 0.01 * aspect;
+    return recon::GrowthTriangleCost(a, b, c);
 }
 
 // ---- Growth steps ----------------------------------------------------------------
@@ -263,7 +257,7 @@ void CIASmoothCommand::ConnectEdgeToPoint(CBrepEdge* edge, int point) {
 
 bool CIASmoothCommand::SaveSmoothEnvironment() const {
     const std::string path = platform::ResolveDataPath("data\\SmoothEnvionment.data");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "w"), &std::fclose);
+    platform::FilePtr file(std::fopen(path.c_str(), "w"));
     if (!file) {
         std::cout << "Cannot write " << path << '\n';
         return false;

@@ -18,6 +18,7 @@
 #include "model/SceneNode.h"
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
+#include "platform/FilePtr.h"
 #include "reconstruction/IASmoothCommand.h"
 #include "reconstruction/MeshRing.h"
 
@@ -117,7 +118,7 @@ kzVec3d CIASmoothCommand::FindNearestPointInLeaf(const COCTNODE* node, const kzV
 
 bool CIASmoothCommand::LoadTriangulation() {
     const std::string path = platform::ResolveDataPath("Data\\result.txt");
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "r"), &std::fclose);
+    platform::FilePtr file(std::fopen(path.c_str(), "r"));
     auto fail = [&](const std::string& why) {
         std::cout << "Cannot build the triangulation of " << path << ": " << why << '\n';
         return false;

@@ -1,3 +1,4 @@
+#include "platform/FilePtr.h"
 #include "reconstruction/LoopEigenStructure.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ const char* const kLoopEigenStructureFile = "data\\lpdata50NT.dat";
 
 namespace {
 
-using FilePtr = std::unique_ptr<FILE, int (*)(FILE*)>;
+using platform::FilePtr;
 
 bool ReadValues(FILE* file, std::vector<double>& values, size_t count) {
     values.resize(count);
@@ -36,7 +37,7 @@ CLoopEigenStructure** LoadLoopEigenStructure(const std::string& path, int& nMax,
         if (error) *error = why;
         return nullptr;
     };
-    FilePtr file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) return fail("cannot open " + path);
     int32_t announced = 0;
     if (std::fread(&announced, sizeof announced, 1, file.get()) != 1) return fail(path + " is empty");

@@ -1,3 +1,4 @@
+#include "platform/FilePtr.h"
 #include "reconstruction/PointCloud.h"
 
 #include <cstdio>
@@ -18,10 +19,7 @@ namespace {
 // "点云大小: " in the console's code page (GBK).
 const char kCloudSizeLine[] = "\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: ";
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using platform::FilePtr;
 
 void Complain(const std::string& text, unsigned type = platform::kMbOk) {
     std::cout << text << '\n';
