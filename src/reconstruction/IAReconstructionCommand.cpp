@@ -150,8 +150,8 @@ void CIAReconstructionCommand::ProcessSliceImage(int i, CSignedDistanceGrid& gri
     if (LoadSliceImage(i, pixels)) {
         if (FilterImage(m_nImageWidth, m_nImageHeight, pixels.data(), 1, true))
             ExtractMarkerPixels(pixels.data(), i);
-        field.Build(m_nImageWidth, m_nImageHeight, pixels.data());
-        grid.MergeImage(m_CameraMatrices.GetAt(i - 1), field);
+        field.Build2DDistanceField(m_nImageWidth, m_nImageHeight, pixels.data());
+        grid.Build3DDistanceField(m_CameraMatrices.GetAt(i - 1), field);
     }
     std::cout << "Current image = " << i << std::endl;
 }

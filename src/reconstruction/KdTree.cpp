@@ -29,14 +29,14 @@ void CKdTree::Build(const CDSList<kzVec3d>& points) {
 void CKdTree::Build(const kzVec3d* points, int n) {
     Release();
     if (n <= 0) return;
-    m_pPoints = annAllocPts(n, 3);
+    m_pAnnPoints = annAllocPts(n, 3);
     for (int i = 0; i < n; ++i) {
-        m_pPoints[i][0] = points[i].x();
-        m_pPoints[i][1] = points[i].y();
-        m_pPoints[i][2] = points[i].z();
+        m_pAnnPoints[i][0] = points[i].x();
+        m_pAnnPoints[i][1] = points[i].y();
+        m_pAnnPoints[i][2] = points[i].z();
     }
     m_nPoints = n;
-    m_pTree = new ANNkd_tree(m_pPoints, n, 3, 1, ANN_KD_SUGGEST);
+    m_pTree = new ANNkd_tree(m_pAnnPoints, n, 3, 1, ANN_KD_SUGGEST);
     ++g_nLiveTrees;
 }
 
@@ -56,8 +56,8 @@ void CKdTree::Release() {
         m_pTree = nullptr;
         if (--g_nLiveTrees == 0) annClose();
     }
-    if (m_pPoints) annDeallocPts(m_pPoints);
-    m_pPoints = nullptr;
+    if (m_pAnnPoints) annDeallocPts(m_pAnnPoints);
+    m_pAnnPoints = nullptr;
     m_nPoints = 0;
 }
 
@@ -70,5 +70,5 @@ int CKdTree::Search(const kzVec3d& q, int k, int* indices, double* squaredDistan
 }
 
 kzVec3d CKdTree::Point(int i) const {
-    return kzVec3d(m_pPoints[i][0], m_pPoints[i][1], m_pPoints[i][2]);
+    return kzVec3d(m_pAnnPoints[i][0], m_pAnnPoints[i][1], m_pAnnPoints[i][2]);
 }

@@ -38,7 +38,7 @@ public:
     kzVec3d Point(int i) const;
 
 private:
-    double** m_pPoints = nullptr;  // ANN point array
+    double** m_pAnnPoints = nullptr;  // ANN point array
     ANNkd_tree* m_pTree = nullptr;
     int m_nPoints = 0;
 };

@@ -32,15 +32,15 @@ CPointOctree::~CPointOctree() {
 }
 
 void CPointOctree::Clear() {
-    for (int i = 0; i < m_Nodes.Size(); ++i) delete m_Nodes.GetAt(i);
-    m_Nodes.RemoveAll();
+    for (int i = 0; i < m_OctreeNodes.Size(); ++i) delete m_OctreeNodes.GetAt(i);
+    m_OctreeNodes.RemoveAll();
     m_pRoot = nullptr;
 }
 
 COCTNODE* CPointOctree::Build(const CDSList<kzVec3d>& points) {
     Clear();
     m_pRoot = new COCTNODE;
-    m_Nodes.Add(m_pRoot);
+    m_OctreeNodes.Add(m_pRoot);
     m_pRoot->m_MaxCorner = Widen(m_Parameters.maxCorner);
     m_pRoot->m_MinCorner = Widen(m_Parameters.minCorner);
     m_pRoot->m_nDepth = 1;
@@ -72,7 +72,7 @@ COCTNODE* CPointOctree::MakeChild(COCTNODE* parent, int n) {
                             NarrowToFloat((max.y() - min.y()) / 2),
                             NarrowToFloat((max.z() - min.z()) / 2)};
     COCTNODE* child = new COCTNODE;
-    m_Nodes.Add(child);
+    m_OctreeNodes.Add(child);
     child->m_pParent = parent;
     parent->m_pChildren[n] = child;
     child->m_MaxCorner = kzVec3d(max.x() - (kChildOffset[n][0] ? half[0] : 0.0),

@@ -54,7 +54,7 @@ public:
 
     COCTNODE* GetRoot() const { return m_pRoot; }
     // Every node, root first, then depth-first pre-order.
-    const CDSList<COCTNODE*>& GetNodes() const { return m_Nodes; }
+    const CDSList<COCTNODE*>& GetNodes() const { return m_OctreeNodes; }
     void Clear();
 
 private:
@@ -62,5 +62,5 @@ private:
 
     OctreeParameters m_Parameters;
     COCTNODE* m_pRoot = nullptr;
-    CDSList<COCTNODE*> m_Nodes;
+    CDSList<COCTNODE*> m_OctreeNodes;
 };

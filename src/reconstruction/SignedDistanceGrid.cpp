@@ -58,19 +58,27 @@ float CSignedDistanceGrid::ValueAt(const kzVec3d& p) const {
     return At(i, j, k);
 }
 
+bool CSignedDistanceGrid::ProjectToImage(const kzMatrix44d& camera, float x, float y, float z,
+                                         kzVec3f& projected) {
+    kzVec4d image;
+    try {
+        image = kzMatrix44d::TransformPoint(camera, kzVec4d(x, y, z, 1.0));
+    } catch (const CExcpDivideZero&) {
+        return false;
+    }
+    projected = kzVec3f(NarrowToFloat(image.x), NarrowToFloat(image.y), NarrowToFloat(image.z));
+    return true;
+}
+
 float CSignedDistanceGrid::ImageSignedDistance(const kzMatrix44d& camera,
                                                const CSliceDistanceField& field, float x, float y,
                                                float z) {
-    kzVec4d projected;
-    try {
-        projected = kzMatrix44d::TransformPoint(camera, kzVec4d(x, y, z, 1.0));
-    } catch (const CExcpDivideZero&) {
-        return kFarOutside;  // the camera sees the point at infinity
-    }
-    return field.SignedDistance(static_cast<float>(projected.x), static_cast<float>(projected.y));
+    kzVec3f projected;
+    if (!ProjectToImage(camera, x, y, z, projected)) return kFarOutside;  // seen at infinity
+    return field.SignedDistance(projected.x(), projected.y());
 }
 
-void CSignedDistanceGrid::MergeImage(const kzMatrix44d& camera, const CSliceDistanceField& field) {
+void CSignedDistanceGrid::Build3DDistanceField(const kzMatrix44d& camera, const CSliceDistanceField& field) {
     for (int i = 0; i < kSizeI; ++i) {
         const float x = GridX(i);
         for (int j = 0; j < kSizeJ; ++j) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "math/kzVec3d.h"
+#include "math/kzVec3f.h"
 
 class CSliceDistanceField;
 class kzMatrix44d;
@@ -52,7 +53,12 @@ public:
     // (x, y, z, 1), divided by w) and prints "Calculate 3D distance field ok..".
     // A grid point the camera maps to w near zero counts as outside that
     // image.
-    void MergeImage(const kzMatrix44d& camera, const CSliceDistanceField& field);
+    void Build3DDistanceField(const kzMatrix44d& camera, const CSliceDistanceField& field);
+
+    // The image point (u, v, depth) of (x, y, z): camera times (x, y, z, 1)
+    // divided by w, narrowed to float. False (projected unset) when w is
+    // near zero and the camera sees the point at infinity.
+    static bool ProjectToImage(const kzMatrix44d& camera, float x, float y, float z, kzVec3f& projected);
 
     // The image's signed distance of one point (the grid's merge step).
     static float ImageSignedDistance(const kzMatrix44d& camera, const CSliceDistanceField& field,

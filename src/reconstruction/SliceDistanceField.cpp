@@ -17,7 +17,7 @@ const float kInside = -1000.0f;
 
 }  // namespace
 
-void CSliceDistanceField::Build(int nWidth, int nHeight, const unsigned char* pPixels) {
+void CSliceDistanceField::Build2DDistanceField(int nWidth, int nHeight, const unsigned char* pPixels) {
     m_nWidth = nWidth;
     m_nHeight = nHeight;
     m_Values.assign(static_cast<size_t>(nWidth) * nHeight, kFarOutside);
@@ -30,27 +30,27 @@ void CSliceDistanceField::Build(int nWidth, int nHeight, const unsigned char* pP
             m_Values[Index(x, y)] = bInterior ? kFarInside : 0;
         }
     }
-    Propagate();
+    Propagate2DDistance();
     std::cout << "Build 2D distance field ok.." << std::endl;
 }
 
 // Layer d spreads into the untouched neighbours of every pixel holding d;
 // the values it writes (d + 1 or d - 1) are not the value the pass looks for,
 // so each layer grows one step per d.
-void CSliceDistanceField::Propagate() {
+void CSliceDistanceField::Propagate2DDistance() {
     for (int d = 0; d <= kLayers; ++d) {
         for (int sign : {1, -1}) {
             const int value = sign * d;
             for (int x = 1; x < m_nWidth - 1; ++x) {
                 for (int y = 1; y < m_nHeight - 1; ++y) {
-                    if (m_Values[Index(x, y)] == value && !IsSettled(x, y, value)) Spread(x, y, value);
+                    if (m_Values[Index(x, y)] == value && !IsSettled2D(x, y, value)) Spread2DDistance(x, y, value);
                 }
             }
         }
     }
 }
 
-bool CSliceDistanceField::IsSettled(int x, int y, int d) const {
+bool CSliceDistanceField::IsSettled2D(int x, int y, int d) const {
     for (const auto& o : kFour) {
         const int v = At(x + o[0], y + o[1]);
         if (v < d - 1 || v > d + 1) return false;
@@ -58,7 +58,7 @@ bool CSliceDistanceField::IsSettled(int x, int y, int d) const {
     return true;
 }
 
-void CSliceDistanceField::Spread(int x, int y, int d) {
+void CSliceDistanceField::Spread2DDistance(int x, int y, int d) {
     for (const auto& o : kFour) {
         int& v = m_Values[Index(x + o[0], y + o[1])];
         if (v == kFarOutside)

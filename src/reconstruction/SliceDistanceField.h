@@ -26,7 +26,7 @@ public:
 
     // Fills the field from W x H pixels (W, H >= 1) and prints
     // "Build 2D distance field ok..".
-    void Build(int nWidth, int nHeight, const unsigned char* pPixels);
+    void Build2DDistanceField(int nWidth, int nHeight, const unsigned char* pPixels);
 
     int GetWidth() const { return m_nWidth; }
     int GetHeight() const { return m_nHeight; }
@@ -48,9 +48,9 @@ public:
 private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * m_nWidth + x; }
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < m_nWidth && y < m_nHeight; }
-    void Propagate();
-    bool IsSettled(int x, int y, int d) const;
-    void Spread(int x, int y, int d);
+    void Propagate2DDistance();
+    bool IsSettled2D(int x, int y, int d) const;
+    void Spread2DDistance(int x, int y, int d);
     double ContourDistance(int col, int row) const;
 
     int m_nWidth = 0;

@@ -28,8 +28,8 @@ CSignedDistanceGrid SphereHull() {
     const silhouettes::Image disk = silhouettes::Disk(240, kRadius);
     CSliceDistanceField field;
     testsupport::Captured([&] {
-        field.Build(disk.nWidth, disk.nHeight, disk.Data());
-        for (const kzMatrix44d& camera : SphereCameras()) grid.MergeImage(camera, field);
+        field.Build2DDistanceField(disk.nWidth, disk.nHeight, disk.Data());
+        for (const kzMatrix44d& camera : SphereCameras()) grid.Build3DDistanceField(camera, field);
     });
     return grid;
 }
@@ -115,8 +115,8 @@ TEST(SignedDistanceGrid, CameraWithZeroWCountsAsOutside) {
     CSliceDistanceField field;
     CSignedDistanceGrid grid;
     const std::string out = testsupport::Captured([&] {
-        field.Build(24, 24, image.Data());
-        grid.MergeImage(camera, field);
+        field.Build2DDistanceField(24, 24, image.Data());
+        grid.Build3DDistanceField(camera, field);
     });
     EXPECT_EQ(testsupport::CountOf(out, "Calculate 3D distance field ok..\n"), 1);
     EXPECT_EQ(grid.At(30, 30, 100), 1000.0f);
@@ -126,7 +126,7 @@ TEST(SignedDistanceGrid, PointsProjectingOntoTheLastColumnAreOutside) {
     silhouettes::Image image(24, 24);
     image.FillRect(0, 0, 23, 23);  // all foreground: -1000 where usable
     CSliceDistanceField field;
-    testsupport::Captured([&] { field.Build(24, 24, image.Data()); });
+    testsupport::Captured([&] { field.Build2DDistanceField(24, 24, image.Data()); });
     const kzMatrix44d identity;
     EXPECT_EQ(CSignedDistanceGrid::ImageSignedDistance(identity, field, 0.0f, 0.0f, 0.0f), -1000.0f);
     // u = 1.15 lands in column 23, the last one.

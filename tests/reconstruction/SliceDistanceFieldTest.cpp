@@ -17,7 +17,7 @@ namespace {
 CSliceDistanceField Field(const Image& image) {
     CSliceDistanceField field;
     const std::string out =
-        testsupport::Captured([&] { field.Build(image.nWidth, image.nHeight, image.Data()); });
+        testsupport::Captured([&] { field.Build2DDistanceField(image.nWidth, image.nHeight, image.Data()); });
     EXPECT_EQ(out, "Build 2D distance field ok..\n");
     return field;
 }
