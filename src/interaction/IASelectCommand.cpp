@@ -53,7 +53,60 @@ unsigned int NearestInLoops(CBrepFace* pFace, Measure measure) {
 
 bool IsZeroLength(const kzVec3d& v) { return !(v.Length() > kzVec3d_zero); }
 
+// Relative slack of the projected-box reject: far above the rounding of the
+// cross products the winding test takes, far below any winding it can see.
+constexpr double kRejectSlack = 1e-9;
+
+// Whether the line lies clear of every corner's side: all corners project
+// (about the eye, across the ray) beyond the same side of the line by more
+// than the slack. Such a face has winding zero about the line and no corner
+// on it, so the winding test could only say no; it is skipped.
+bool IsClearOfRay(CBrepFace* pFace, const CIASelectCommand::RayFrame& frame) {
+    // Bits 0-3: every corner so far lies beyond +u, -u, +v, -v.
+    unsigned nSides = 0xFu;
+    CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+    for (int i = 0; i < loops.Size() && nSides != 0; ++i) {
+        ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
+            const kzVec3d r = pHalfEdge->GetVertex()->GetPosition() - frame.eye;
+            const double u = r.Dot(frame.u);
+            const double v = r.Dot(frame.v);
+            const double dSlack =
+                kRejectSlack * (std::fabs(r.x()) + std::fabs(r.y()) + std::fabs(r.z())) + frame.dMinDistance;
+            unsigned nHere = 0;
+            if (u > dSlack) nHere |= 1u;
+            if (u < -dSlack) nHere |= 2u;
+            if (v > dSlack) nHere |= 4u;
+            if (v < -dSlack) nHere |= 8u;
+            nSides &= nHere;
+        });
+    }
+    return nSides != 0;
+}
+
 }  // namespace
+
+CIASelectCommand::RayFrame CIASelectCommand::MakeRayFrame(const kzVec3d& eye, const kzVec3d& dir) {
+    RayFrame frame;
+    frame.eye = eye;
+    kzVec3d w = dir;
+    const double dLength = w.Length();
+    // A corner nearer the line than this has a zero cross product with the
+    // ray in the winding test: four times that, so rounding cannot hide it.
+    frame.dMinDistance = dLength > 0 ? 4 * kzVec3d_zero / dLength : 0.0;
+    if (!(dLength > kzVec3d_zero)) {
+        frame.bUsable = false;
+        return frame;
+    }
+    w = w * (1.0 / dLength);
+    // Any axis not along the ray gives the first direction across it.
+    const kzVec3d axis = std::fabs(w.x()) < 0.5 ? kzVec3d(1, 0, 0) : kzVec3d(0, 1, 0);
+    frame.u = w.Cross(axis);
+    frame.u.Normalize();
+    frame.v = w.Cross(frame.u);
+    frame.v.Normalize();
+    frame.bUsable = true;
+    return frame;
+}
 
 CIASelectCommand::CIASelectCommand()
     : m_nPickType(kPickSolid),
@@ -157,9 +210,11 @@ void CIASelectCommand::PickFace(CBrepSolid* pSolid) {
     kzVec3d camDir = m_pCamera->GetCenter() - m_pCamera->GetEye();
     camDir.Normalize();
     const double dNear = m_pCamera->GetNear();
+    const RayFrame frame = MakeRayFrame(m_RayOrigin, dir);
     CDSList<CBrepFace*>& faces = pSolid->GetFaceList();
     for (int i = 0; i < faces.Size(); ++i) {
         CBrepFace* pFace = faces.GetAt(i);
+        if (frame.bUsable && IsClearOfRay(pFace, frame)) continue;
         if (!IsFaceUnderRay(pFace, dir)) continue;
         const kzVec3d normal = pFace->ComputeNormal();
         const kzVec3d centroid = pFace->ComputeCentroid();

@@ -47,6 +47,17 @@ public:
 
     kzVec3d ScreenToNearPlane(int x, int y) const;
 
+    // The eye and two unit directions across the ray, for the cheap reject
+    // that spares most faces the winding test.
+    struct RayFrame {
+        kzVec3d eye;
+        kzVec3d u;
+        kzVec3d v;
+        double dMinDistance = 0.0;
+        bool bUsable = false;
+    };
+    static RayFrame MakeRayFrame(const kzVec3d& eye, const kzVec3d& dir);
+
 private:
     void PickInNode(CSceneGroup* pGroup);
     void PickInLeaf(CSceneLeaf* pLeaf);
