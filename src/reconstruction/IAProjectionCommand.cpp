@@ -1,4 +1,3 @@
-#include "platform/FilePtr.h"
 #include "reconstruction/IAProjectionCommand.h"
 
 #include <GL/gl.h>
@@ -15,6 +14,7 @@
 #include "interaction/OffscreenFramebuffer.h"
 #include "math/kzVec4d.h"
 #include "platform/DataPath.h"
+#include "platform/FilePtr.h"
 #include "platform/GLSurface.h"
 #include "platform/ImageIO.h"
 #include "platform/MessageBox.h"

@@ -1,4 +1,3 @@
-#include "platform/FilePtr.h"
 #include "reconstruction/IAReconstructionCommand.h"
 
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include "model/MANSceneManager.h"
 #include "model/SceneNode.h"
 #include "platform/DataPath.h"
+#include "platform/FilePtr.h"
 #include "platform/ImageIO.h"
 #include "platform/MessageBox.h"
 #include "reconstruction/MarkerSplat.h"

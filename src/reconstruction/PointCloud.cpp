@@ -1,6 +1,6 @@
-#include "platform/FilePtr.h"
 #include "reconstruction/PointCloud.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "interaction/Glint3DView.h"
 #include "model/DSBrep.h"
 #include "platform/DataPath.h"
+#include "platform/FilePtr.h"
 #include "platform/MessageBox.h"
 #include "reconstruction/FloatRounding.h"
 
@@ -27,20 +28,25 @@ void Complain(const std::string& text, unsigned type = platform::kMbOk) {
 }
 
 // Reads up to nDeclared records; stops at the first conversion that fails,
-// so a short or malformed file gives only its complete records.
-void ReadRecords(std::FILE* file, int nDeclared, bool bNameTokens, CDSList<kzVec3d>& read) {
+// so a short or malformed file gives only its complete records. A coordinate
+// beyond single precision ("1e39", "inf", "nan") stops the reading too: one
+// such point would turn the whole normalised cloud into NaN. Returns false
+// when that was the reason.
+bool ReadRecords(std::FILE* file, int nDeclared, bool bNameTokens, CDSList<kzVec3d>& read) {
     for (int i = 0; i < nDeclared; ++i) {
         if (bNameTokens) {
             char name[256];
-            if (std::fscanf(file, "%255s ", name) != 1) return;
+            if (std::fscanf(file, "%255s ", name) != 1) return true;
         }
         float x = 0.0f, y = 0.0f, z = 0.0f;
         if (std::fscanf(file, "%f", &x) != 1 || std::fscanf(file, "%f", &y) != 1 ||
             std::fscanf(file, "%f\n", &z) != 1) {
-            return;
+            return true;
         }
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
         read.Add(kzVec3d(x, y, z));
     }
+    return true;
 }
 
 // read: the points of this file; nCloud: the command's whole cloud.
@@ -107,14 +113,17 @@ bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, C
     int nDeclared = 0;
     if (std::fscanf(file.get(), "%i\n", &nDeclared) != 1) nDeclared = 0;
     CDSList<kzVec3d> read;
-    ReadRecords(file.get(), nDeclared, options.bNameTokens, read);
+    const bool bFinite = ReadRecords(file.get(), nDeclared, options.bNameTokens, read);
+    const std::string why =
+        bFinite ? "" : " (point " + std::to_string(read.Size() + 1) + " is beyond single precision)";
     if (read.Size() == 0) {
-        Complain("The point cloud file " + path + " holds no point!");
+        Complain("The point cloud file " + path + " holds no point" + why + "!");
         return false;
     }
     if (read.Size() < nDeclared) {
         Complain("The point cloud file " + path + " announces " + std::to_string(nDeclared) +
-                     " points but holds only " + std::to_string(read.Size()) + " complete ones; using those.",
+                     " points but holds only " + std::to_string(read.Size()) + " complete ones" + why +
+                     "; using those.",
                  platform::kMbOk | platform::kMbIconWarning);
     }
     points.Append(read);

@@ -87,6 +87,10 @@ TEST_F(PointCloudFile, ShortAndMalformedFilesKeepTheCompleteRecords) {
         {"4\n1 2 3\n4 5\n", 1},
         {"3\n1 2 3\n4 x 6\n7 8 9\n", 1},
         {"2147483647\n1 2 3\n", 1},  // a huge count ends with the file
+        // Coordinates beyond single precision end the reading like bad numbers.
+        {"3\n1 2 3\n1e39 0 0\n7 8 9\n", 1},
+        {"2\n1 2 3\n0 -inf 0\n", 1},
+        {"2\n1 2 3\n0 0 nan\n", 1},
     };
     for (const auto& [text, complete] : cases) {
         platform::Headless().ClearHistory();
@@ -104,7 +108,8 @@ TEST_F(PointCloudFile, ShortAndMalformedFilesKeepTheCompleteRecords) {
 TEST_F(PointCloudFile, MissingOrEmptyFilesChangeNothing) {
     CGlint3DView view;
     view.m_ProjectedPoints.Add(kzVec3d(5, 5, 5));
-    for (const char* text : {static_cast<const char*>(nullptr), "", "0\n", "-4\n1 2 3\n", "abc\n"}) {
+    for (const char* text :
+         {static_cast<const char*>(nullptr), "", "0\n", "-4\n1 2 3\n", "abc\n", "1\ninf 0 0\n"}) {
         platform::Headless().ClearHistory();
         fixtures::DataFolder folder;
         if (text) folder.Write("data/cloud.txta", text);
