@@ -1,5 +1,6 @@
 #include "reconstruction/IAReconstructionCommand.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -107,6 +108,12 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
         for (float& value : values) {
             if (std::fscanf(file.get(), "%f", &value) != 1) {
                 platform::ReportRefusal("Missing camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                return false;
+            }
+            // A number beyond single precision would carry NaN into the grid
+            // and the splats.
+            if (!std::isfinite(value)) {
+                platform::ReportRefusal("Bad camera matrix " + std::to_string(i + 1) + " in " + name + "!");
                 return false;
             }
         }

@@ -188,6 +188,7 @@ TEST_F(InitialMeshCommand, MissingOrMalformedInputsChangeNothing) {
         {"zero width", "1\n0 8\n", true, true, "param.dat"},
         {"huge size", "1\n100000 100000\n", true, true, "param.dat"},
         {"short matrix", "1\n8 8\n1 0 0 0 0 1\n", true, true, "camera matrix 1"},
+        {"number beyond float", "1\n8 8\n1 0 0 0 0 1e39 0 0 0 0 1 0 0 0 0 1\n", true, true, "camera matrix 1"},
         {"no image", good, false, true, "data\\bunny\\1.bmp"},
         {"no cloud", good, true, false, "bunny.txta"},
     };
