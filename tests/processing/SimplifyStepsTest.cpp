@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "processing/IASimplifyCommand.h"
@@ -352,6 +354,8 @@ struct CollapseRun {
     int collapses;
     std::vector<int> R;
     std::vector<kzVec3f> P;
+    std::vector<float> Q;  // the quadrics and border flags left behind
+    std::vector<int> B;
 };
 
 CollapseRun Collapse(const FlatMesh& m, int target) {
@@ -363,6 +367,8 @@ CollapseRun Collapse(const FlatMesh& m, int target) {
     run.collapses =
         CIASimplifyCommand::CollapseEdges(m.nV, q.B.data(), q.candidates, q.Q.data(), run.P.data(),
                                           run.R.data(), m.F.data(), m.nF, target);
+    run.Q = std::move(q.Q);
+    run.B = std::move(q.B);
     return run;
 }
 
@@ -415,6 +421,58 @@ TEST(SimplifyCollapse, BothEndsOfTheCollapsedPairEndAtItsTarget) {
         EXPECT_EQ(pa.x(), pb.x());
         EXPECT_EQ(pa.y(), pb.y());
         EXPECT_EQ(pa.z(), pb.z());
+    }
+}
+
+// The whole collapse run pinned on meshes with many equal keys (the torus
+// grid), borders and high valence: the merges, the positions and quadrics
+// left behind and the border flags, all bit for bit. Any change of the
+// order of collapses or of a float operation on the way shows here.
+uint64_t Fingerprint(const CollapseRun& run) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    mix(&run.collapses, sizeof run.collapses);
+    mix(run.R.data(), run.R.size() * sizeof(int));
+    mix(run.P.data(), run.P.size() * sizeof(kzVec3f));
+    mix(run.Q.data(), run.Q.size() * sizeof(float));
+    mix(run.B.data(), run.B.size() * sizeof(int));
+    return h;
+}
+
+TEST(SimplifyCollapse, RunsArePinnedBitForBit) {
+    struct Case {
+        const char* name;
+        IndexedMesh mesh;
+        float ratio;
+        int collapses;
+        uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {"noisy sphere to 20 %", meshes::NoisySphere(3, 0.1, 11), 0.8f,
+         512, 0x5870f376f3a8aa0bull},
+        {"torus grid to 50 %", meshes::TorusGrid(30, 20), 0.5f,
+         300, 0x269462e20598fe22ull},
+        {"torus grid to 5 %", meshes::TorusGrid(30, 20), 0.95f,
+         570, 0x2f44242a9dc31bc0ull},
+        {"open cylinder to 20 %", meshes::OpenCylinder(24, 10), 0.8f,
+         192, 0x0b4ad64b1d9df028ull},
+        {"planar grid to 10 %", meshes::PlanarGrid(12, 12), 0.9f,
+         138, 0xa067d550779de677ull},
+        {"fan of 40 to nothing", meshes::DiscFan(40), 1.0f,
+         39, 0xf9f98ef527598150ull},
+    };
+    for (const Case& c : cases) {
+        const int faces = c.mesh.cornersPerFace.Size();
+        const CollapseRun run =
+            Collapse(Flatten(c.mesh), CIASimplifyCommand::TargetCount(faces, c.ratio));
+        EXPECT_EQ(run.collapses, c.collapses) << c.name;
+        EXPECT_EQ(Fingerprint(run), c.fingerprint)
+            << c.name << ": 0x" << std::hex << Fingerprint(run);
     }
 }
 
