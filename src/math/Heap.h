@@ -75,10 +75,15 @@ private:
     static int Left(int i) { return 2 * i + 1; }
     static int Right(int i) { return 2 * i + 2; }
 
-    void Swap(int i, int j);
     void UpHeap(int i);
     void DownHeap(int i);
+    CHeapNode TakeLast(int i);
     float Key(int i) const { return (*this)[i].m_fKey; }
+    // Puts the node at i and tells its object.
+    void Place(int i, const CHeapNode& node) {
+        (*this)[i] = node;
+        node.m_pObj->SetHeapPos(i);
+    }
 
     int m_nSize = 0;
 };
