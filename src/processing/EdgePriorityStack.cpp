@@ -1,7 +1,9 @@
 #include "processing/EdgePriorityStack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -11,6 +13,51 @@
 CEdgePriorityStack::~CEdgePriorityStack() { Clear(); }
 
 uint32_t CEdgePriorityStack::Slot(uint32_t id) { return id & ~brep::kTypeMask; }
+
+namespace {
+
+// The key's bits turned so that unsigned order is stack order: larger keys
+// first; 0 and -0 the same, as they compare equal.
+uint64_t StackOrderBits(double key) {
+    if (key == 0.0) key = 0.0;
+    uint64_t bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    const uint64_t ascending = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+    return ~ascending;
+}
+
+}  // namespace
+
+// Entries come in insertion order, so a stable sort by key is the stack
+// order. A radix sort on the key's bits does that in a few linear passes
+// (keys rounded from single precision leave their low bytes all equal, and
+// those passes are skipped); with a NaN among the keys the comparison sort
+// decides, as it always has.
+void CEdgePriorityStack::SortByKeyKeepingOrder(std::vector<Entry>& entries) {
+    for (const Entry& e : entries) {
+        if (std::isnan(e.key)) {
+            std::sort(entries.begin(), entries.end(), Before());
+            return;
+        }
+    }
+    std::vector<uint64_t> bits(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) bits[i] = StackOrderBits(entries[i].key);
+    std::vector<Entry> spare(entries.size());
+    std::vector<uint64_t> spareBits(entries.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        size_t counts[257] = {};
+        for (uint64_t b : bits) ++counts[((b >> shift) & 0xFF) + 1];
+        if (counts[((bits.empty() ? 0 : bits[0]) >> shift & 0xFF) + 1] == bits.size()) continue;
+        for (int k = 0; k < 256; ++k) counts[k + 1] += counts[k];
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const size_t to = counts[(bits[i] >> shift) & 0xFF]++;
+            spare[to] = entries[i];
+            spareBits[to] = bits[i];
+        }
+        entries.swap(spare);
+        bits.swap(spareBits);
+    }
+}
 
 const CEdgePriorityStack::Location* CEdgePriorityStack::Find(uint32_t id) const {
     const uint32_t slot = Slot(id);
@@ -82,7 +129,7 @@ void CEdgePriorityStack::InsertAll(const std::vector<std::pair<double, uint32_t>
     std::vector<Entry> sorted;
     sorted.reserve(entries.size());
     for (const auto& entry : entries) sorted.push_back(Entry{entry.first, m_NextOrder++, entry.second});
-    std::sort(sorted.begin(), sorted.end(), Before());
+    SortByKeyKeepingOrder(sorted);
     m_Index.assign(seen.size(), Location{});
 
     // Leaves three-quarters full leave room for the insertions to come.

@@ -91,6 +91,8 @@ private:
     static constexpr size_t kLeafSize = 64;
 
     static uint32_t Slot(uint32_t id);
+    // Sorts entries given in insertion order into stack order.
+    static void SortByKeyKeepingOrder(std::vector<Entry>& entries);
     const Location* Find(uint32_t id) const;
     // The entry after e in stack order; false at the end.
     bool Successor(uint32_t id, Entry& next) const;

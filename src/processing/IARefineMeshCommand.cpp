@@ -81,8 +81,8 @@ void CIARefineMeshCommand::SwapEdgesMode3() { swapEdgesByStack(); }
 
 void CIARefineMeshCommand::initializeEdgeStack() {
     if (!m_pSolid) return;
-    meshops::InitializeEdgeStack(m_EdgeStack, m_pSolid,
-                                 [this](CBrepEdge* e) { return computeEdgePriority(e); });
+    meshops::CEdgePriorityPass pass;
+    meshops::InitializeEdgeStack(m_EdgeStack, m_pSolid, [&pass](CBrepEdge* e) { return pass.Priority(e); });
 }
 
 double CIARefineMeshCommand::computeEdgePriority(CBrepEdge* e) {

@@ -182,19 +182,24 @@ double TriangleShapeMeasure(const kzVec3d& p, const kzVec3d& q, const kzVec3d& r
     return longest * longest / (q - p).Cross(r - p).Length();
 }
 
-double ComputeEdgePriority(CBrepEdge* e) {
+namespace {
+
+// The priority with the face normals and end valences taken from normalOf
+// and valenceOf, which must give what ComputeNormal and ComputeValence give.
+template <class NormalOf, class ValenceOf>
+double EdgePriority(CBrepEdge* e, NormalOf&& normalOf, ValenceOf&& valenceOf) {
     EdgeQuad quad;
     CBrepFace* across[4];
     if (!GetEdgeQuad(e, quad) || !FacesAcrossQuad(quad, across)) return kNoSwapPriority;
-    if (quad.a->ComputeValence() <= 3 || quad.b->ComputeValence() <= 3) return kNoSwapPriority;
+    if (valenceOf(quad.a) <= 3 || valenceOf(quad.b) <= 3) return kNoSwapPriority;
     if (!CornersCanBeJoined(quad)) return kNoSwapPriority;
 
     const kzVec3d& A = Pos(quad.a);
     const kzVec3d& B = Pos(quad.b);
     const kzVec3d& C = Pos(quad.c);
     const kzVec3d& D = Pos(quad.d);
-    const kzVec3d N1 = quad.f1->ComputeNormal();
-    const kzVec3d N2 = quad.f2->ComputeNormal();
+    const kzVec3d N1 = normalOf(quad.f1);
+    const kzVec3d N2 = normalOf(quad.f2);
 
     // The normals of (a, d, c) and (b, c, d), oriented like f1 and f2. A
     // would-be triangle of zero area has none: such a swap is not wanted.
@@ -204,11 +209,10 @@ double ComputeEdgePriority(CBrepEdge* e) {
     NA.Normalize();
     NB.Normalize();
 
-    const kzVec3d MCA = across[0]->ComputeNormal();
-    const kzVec3d MBC = across[1]->ComputeNormal();
-    const kzVec3d MDB = across[2]->ComputeNormal();
-    const kzVec3d MAD = across[3]->ComputeNormal();
-
+    const kzVec3d MCA = normalOf(across[0]);
+    const kzVec3d MBC = normalOf(across[1]);
+    const kzVec3d MDB = normalOf(across[2]);
+    const kzVec3d MAD = normalOf(across[3]);
     const double AB = Distance(A, B);
     const double AC = Distance(A, C);
     const double AD = Distance(A, D);
@@ -235,6 +239,41 @@ double ComputeEdgePriority(CBrepEdge* e) {
     for (double t : terms) scale += t;
     if (std::fabs(priority) <= kRelativeGainTolerance * scale) return 0.0;
     return priority;
+}
+
+}  // namespace
+
+double ComputeEdgePriority(CBrepEdge* e) {
+    return EdgePriority(e, [](CBrepFace* f) { return f->ComputeNormal(); },
+                        [](CBrepVertex* v) { return v->ComputeValence(); });
+}
+
+// The model does not change during a pass, so each face normal and vertex
+// valence is computed (and stored on its element, as ComputeEdgePriority
+// does) the first time an edge needs it, and reused for the next edges.
+double CEdgePriorityPass::Priority(CBrepEdge* e) {
+    return EdgePriority(e, [this](CBrepFace* f) -> const kzVec3d& { return NormalOf(f); },
+                        [this](CBrepVertex* v) { return ValenceOf(v); });
+}
+
+const kzVec3d& CEdgePriorityPass::NormalOf(CBrepFace* f) {
+    const uint32_t slot = f->GetID() & ~brep::kTypeMask;
+    if (slot >= m_Normals.size()) {
+        m_Normals.resize(slot + 1 + slot / 2);
+        m_HasNormal.resize(m_Normals.size(), 0);
+    }
+    if (!m_HasNormal[slot]) {
+        m_Normals[slot] = f->ComputeNormal();
+        m_HasNormal[slot] = 1;
+    }
+    return m_Normals[slot];
+}
+
+int CEdgePriorityPass::ValenceOf(CBrepVertex* v) {
+    const uint32_t slot = v->GetID() & ~brep::kTypeMask;
+    if (slot >= m_Valences.size()) m_Valences.resize(slot + 1 + slot / 2, -1);
+    if (m_Valences[slot] < 0) m_Valences[slot] = v->ComputeValence();
+    return m_Valences[slot];
 }
 
 bool NeedSwapEdge(CBrepHalfEdge* he1, CBrepHalfEdge* he2) {

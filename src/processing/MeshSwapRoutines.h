@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
@@ -82,6 +83,23 @@ double TriangleShapeMeasure(const kzVec3d& p, const kzVec3d& q, const kzVec3d& r
 // the valences of a and b. kNoSwapPriority where !IsSwappable, for an end of
 // valence 3 or less and for a would-be triangle of zero area.
 double ComputeEdgePriority(CBrepEdge* e);
+
+// ComputeEdgePriority for many edges of a model that does not change
+// between the calls (the first fill of the edge stack): the same values and
+// the same normals and valences stored, each computed once per face and per
+// vertex instead of once per edge that meets it.
+class CEdgePriorityPass {
+public:
+    double Priority(CBrepEdge* e);
+
+private:
+    const kzVec3d& NormalOf(CBrepFace* f);
+    int ValenceOf(CBrepVertex* v);
+
+    std::vector<kzVec3d> m_Normals;  // by the ID's index part
+    std::vector<char> m_HasNormal;
+    std::vector<int> m_Valences;  // -1: not computed yet
+};
 
 // The combined criterion of the sweep: valence, fold and projection tests,
 // then the shape gain (more than 1.0) or the repair of a sharp fold. False

@@ -92,8 +92,8 @@ void CIAReconstructionSmoothTwoStepCommand::swapEdgesByStack() {
 
 void CIAReconstructionSmoothTwoStepCommand::initializeEdgeStack() {
     if (!m_pSolid) return;
-    meshops::InitializeEdgeStack(m_EdgeStack, m_pSolid,
-                                 [this](CBrepEdge* e) { return computeEdgePriority(e); });
+    meshops::CEdgePriorityPass pass;
+    meshops::InitializeEdgeStack(m_EdgeStack, m_pSolid, [&pass](CBrepEdge* e) { return pass.Priority(e); });
     std::cout << "After initializeEdgeStack...\n";
     std::cout << "Size of edge stack: " << m_EdgeStack.Size() << '\n';
 }

@@ -2,8 +2,10 @@
 // re-keying that ends exactly where a scan of the whole stack from the top
 // would end, without the scan.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <utility>
@@ -175,6 +177,29 @@ TEST(EdgePriorityStack, RekeyAgreesWithTheScanOnRandomStacks) {
         ASSERT_EQ(Contents(fast), expectedPairs) << "trial " << trial;
         ASSERT_EQ(fastList.Size(), plainList.Size()) << "trial " << trial;
         for (int i = 0; i < fastList.Size(); ++i) ASSERT_EQ(fastList.GetAt(i), plainList.GetAt(i));
+    }
+}
+
+// The first fill sorts all entries at once: it must give the order that
+// inserting them one by one gives, for keys of both signs, zeros of both
+// signs (equal keys), the no-swap priority, single-precision values and
+// doubles that differ only in their last bits.
+TEST(EdgePriorityStack, FillingAtOnceGivesTheOrderOfSingleInsertions) {
+    std::mt19937 random(99);
+    const double pool[] = {0.0, -0.0, -10000.0, 1e-30, -1e-30, 0.5, 0.25, -0.5, 3.0e5, 1.0, std::nextafter(1.0, 2.0),
+                           std::nextafter(1.0, 0.0), -1.0, static_cast<float>(0.1), 0.1,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    const size_t n = sizeof pool / sizeof pool[0];
+    Keyed entries;
+    for (uint32_t i = 0; i < 2000; ++i) entries.push_back({pool[random() % n], kEdge | (i * 7u % 2000u)});
+    CEdgePriorityStack atOnce, oneByOne;
+    atOnce.InsertAll(entries);
+    for (const auto& entry : entries) oneByOne.Insert(entry.first, entry.second);
+    std::vector<CEdgePriorityStack::Entry> a = atOnce.Entries(), b = oneByOne.Entries();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].id, b[i].id) << i;
+        ASSERT_EQ(a[i].order, b[i].order) << i;
     }
 }
 
