@@ -28,6 +28,7 @@ void CIAMoveCommand::Execute() {
     for (const Step& step : walk) {
         step.pVertex->SetPosition(step.pVertex->GetPosition() + step.direction * m_dDistance);
     }
+    m_pElementManager->NoteModelChange();
 }
 
 // A vertex met several times was recorded several times, each time with its
@@ -39,4 +40,5 @@ void CIAMoveCommand::Undo() {
         CBrepVertex* pVertex = m_pElementManager->FindVertex(m_SavedVertices.GetAt(i));
         if (pVertex != nullptr) pVertex->SetPosition(m_OldPositions.GetAt(i));
     }
+    m_pElementManager->NoteModelChange();
 }

@@ -157,6 +157,8 @@ CIACommand* CWorkspace::RunCommand(int nID, float fRatio, int nMode, unsigned in
     }
     if (pfnBefore != nullptr) pfnBefore(*this);
     pCommand->Execute();
+    // Commands edit positions, normals and materials in place.
+    m_ElementManager.NoteModelChange();
     m_pCommandManager->AddCommand(pCommand);
     return pCommand;
 }
@@ -226,6 +228,7 @@ void CWorkspace::AddSplatInScene() {
 void CWorkspace::ContinueTwoStep(void (*pfnOperation)(CIACommand*)) {
     if (m_pTwoStepCommand == nullptr || pfnOperation == nullptr) return;
     pfnOperation(m_pTwoStepCommand);
+    m_ElementManager.NoteModelChange();
     Redraw();
 }
 

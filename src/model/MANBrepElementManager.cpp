@@ -3,6 +3,8 @@
 
 #include "model/MANBrepElementManager.h"
 
+#include <atomic>
+
 #include "platform/Debug.h"
 #include "platform/MessageBox.h"
 
@@ -55,6 +57,20 @@ void Delete(CElementPool<T>& pool, CDSList<T*>& list, T* element, uint32_t type)
     list.SetAt(index, nullptr);
 }
 
+// Revisions of every manager, so that no two managers hand out the same one.
+uint64_t NextRevision() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+uint64_t Settle(bool& touched, uint64_t& revision) {
+    if (touched) {
+        revision = NextRevision();
+        touched = false;
+    }
+    return revision;
+}
+
 // The list holds every live element of the pool (deleted ones are null).
 template <class T>
 void DeleteAll(CElementPool<T>& pool, CDSList<T*>& list) {
@@ -71,12 +87,30 @@ CMANBrepElementManager::CMANBrepElementManager() = default;
 
 CMANBrepElementManager::~CMANBrepElementManager() { Clear(); }
 
-CBrepVertex* CMANBrepElementManager::CreateVertex() { return Create(m_VertexPool, m_VertexList, brep::kVertexType); }
-CBrepHalfEdge* CMANBrepElementManager::CreateHalfEdge() { return Create(m_HalfEdgePool, m_HalfEdgeList, brep::kHalfEdgeType); }
-CBrepEdge* CMANBrepElementManager::CreateEdge() { return Create(m_EdgePool, m_EdgeList, brep::kEdgeType); }
-CBrepLoop* CMANBrepElementManager::CreateLoop() { return Create(m_LoopPool, m_LoopList, brep::kLoopType); }
-CBrepFace* CMANBrepElementManager::CreateFace() { return Create(m_FacePool, m_FaceList, brep::kFaceType); }
-CBrepSolid* CMANBrepElementManager::CreateSolid() { return Create(m_SolidPool, m_SolidList, brep::kSolidType); }
+CBrepVertex* CMANBrepElementManager::CreateVertex() {
+    m_bModelTouched = true;
+    return Create(m_VertexPool, m_VertexList, brep::kVertexType);
+}
+CBrepHalfEdge* CMANBrepElementManager::CreateHalfEdge() {
+    m_bModelTouched = true;
+    return Create(m_HalfEdgePool, m_HalfEdgeList, brep::kHalfEdgeType);
+}
+CBrepEdge* CMANBrepElementManager::CreateEdge() {
+    m_bModelTouched = true;
+    return Create(m_EdgePool, m_EdgeList, brep::kEdgeType);
+}
+CBrepLoop* CMANBrepElementManager::CreateLoop() {
+    m_bModelTouched = true;
+    return Create(m_LoopPool, m_LoopList, brep::kLoopType);
+}
+CBrepFace* CMANBrepElementManager::CreateFace() {
+    m_bModelTouched = true;
+    return Create(m_FacePool, m_FaceList, brep::kFaceType);
+}
+CBrepSolid* CMANBrepElementManager::CreateSolid() {
+    m_bModelTouched = true;
+    return Create(m_SolidPool, m_SolidList, brep::kSolidType);
+}
 
 CBrepSolid* CMANBrepElementManager::GetSolid(uint32_t id) {
     return Lookup(m_SolidList, id, brep::kSolidType, "The solid does not exsit!");
@@ -137,31 +171,38 @@ CBrepElement* CMANBrepElementManager::FindElement(uint32_t id) const {
 // A deleted element's ID would later name nothing, or a newer element once
 // the lists are rebuilt, so it leaves the selection with the element.
 void CMANBrepElementManager::ForgetSelected(uint32_t id) {
+    NoteSelectionChange();
     while (m_SelectionList.Contains(id)) m_SelectionList.Remove(id);
 }
 
 void CMANBrepElementManager::DeleteVertex(CBrepVertex* v) {
     if (v && v->IsSelected()) ForgetSelected(v->GetID());
+    m_bModelTouched = true;
     Delete(m_VertexPool, m_VertexList, v, brep::kVertexType);
 }
 void CMANBrepElementManager::DeleteHalfEdge(CBrepHalfEdge* h) {
     if (h && h->IsSelected()) ForgetSelected(h->GetID());
+    m_bModelTouched = true;
     Delete(m_HalfEdgePool, m_HalfEdgeList, h, brep::kHalfEdgeType);
 }
 void CMANBrepElementManager::DeleteEdge(CBrepEdge* e) {
     if (e && e->IsSelected()) ForgetSelected(e->GetID());
+    m_bModelTouched = true;
     Delete(m_EdgePool, m_EdgeList, e, brep::kEdgeType);
 }
 void CMANBrepElementManager::DeleteLoop(CBrepLoop* l) {
     if (l && l->IsSelected()) ForgetSelected(l->GetID());
+    m_bModelTouched = true;
     Delete(m_LoopPool, m_LoopList, l, brep::kLoopType);
 }
 void CMANBrepElementManager::DeleteFace(CBrepFace* f) {
     if (f && f->IsSelected()) ForgetSelected(f->GetID());
+    m_bModelTouched = true;
     Delete(m_FacePool, m_FaceList, f, brep::kFaceType);
 }
 void CMANBrepElementManager::DeleteSolid(CBrepSolid* s) {
     if (s && s->IsSelected()) ForgetSelected(s->GetID());
+    m_bModelTouched = true;
     Delete(m_SolidPool, m_SolidList, s, brep::kSolidType);
 }
 
@@ -175,6 +216,14 @@ void CMANBrepElementManager::Clear() {
     // The numbering restarts, so old IDs would name the new elements.
     m_SelectionList.RemoveAll();
     ++m_nClearCount;
+    m_bModelTouched = true;
+    NoteSelectionChange();
+}
+
+uint64_t CMANBrepElementManager::GetModelRevision() const { return Settle(m_bModelTouched, m_nModelRevision); }
+
+uint64_t CMANBrepElementManager::GetSelectionRevision() const {
+    return Settle(m_bSelectionTouched, m_nSelectionRevision);
 }
 
 std::size_t CMANBrepElementManager::GetPoolCapacity() const {
@@ -185,6 +234,7 @@ std::size_t CMANBrepElementManager::GetPoolCapacity() const {
 void CMANBrepElementManager::ToggleSelection(uint32_t id) {
     CBrepElement* e = FindElement(id);
     if (!e) return;  // nothing to select under a stale or foreign ID
+    NoteSelectionChange();
     if (e->IsSelected()) {
         e->SetSelected(false);
         m_SelectionList.Remove(id);
@@ -196,6 +246,7 @@ void CMANBrepElementManager::ToggleSelection(uint32_t id) {
 
 void CMANBrepElementManager::SetSelectionMode(uint32_t mode) {
     m_SelectionMode = mode;
+    NoteSelectionChange();
     for (int i = 0; i < m_SelectionList.Size(); ++i) {
         if (CBrepElement* e = FindElement(m_SelectionList.GetAt(i))) e->SetSelected(false);
     }

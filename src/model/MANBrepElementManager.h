@@ -77,6 +77,20 @@ public:
     // it before and after an operation to learn that the model was rebuilt.
     unsigned int GetClearCount() const { return m_nClearCount; }
 
+    // Revisions: a cache built from the model (arrays for drawing, a pick
+    // structure) keeps the number it was built at and is stale once the number
+    // differs. Numbers come from one process-wide sequence, so two managers
+    // (one deleted, one new at the same address) never share one.
+    // Model revision: changes after any element was created or deleted, after
+    // Clear and the solid operations here, and after NoteModelChange.
+    uint64_t GetModelRevision() const;
+    // Selection revision: changes after every change of the selection.
+    uint64_t GetSelectionRevision() const;
+    // Positions, normals, texture coordinates, links, materials and marks are
+    // public fields: whoever edits them in place (a command, a tool step, an
+    // undo) calls this afterwards. The workspace does so after every command.
+    void NoteModelChange() { m_bModelTouched = true; }
+
     // Selection: an element's flag is set exactly while its ID is listed.
     void ToggleSelection(uint32_t id);
     void SetSelectionMode(uint32_t mode);
@@ -151,6 +165,7 @@ private:
     void BindGroups(CBrepSolid* solid, CDSList<int>& faceGroups,
                     std::map<int, std::string>& groupNames, bool echoNames);
     void ForgetSelected(uint32_t id);
+    void NoteSelectionChange() { m_bSelectionTouched = true; }
 
     CElementPool<CBrepSolid> m_SolidPool;
     CElementPool<CBrepFace> m_FacePool;
@@ -168,4 +183,10 @@ private:
     CDSList<uint32_t> m_SelectionList;
     uint32_t m_SelectionMode = kSelectSolid;
     unsigned int m_nClearCount = 0;
+    // A change only sets a flag (element creation stays a plain store); the
+    // next query draws a new number for it.
+    mutable bool m_bModelTouched = true;
+    mutable bool m_bSelectionTouched = true;
+    mutable uint64_t m_nModelRevision = 0;
+    mutable uint64_t m_nSelectionRevision = 0;
 };

@@ -394,6 +394,7 @@ float CMANBrepElementManager::NormalizeSolid(CBrepSolid* solid, float* cx, float
     GS_ASSERT(solid != nullptr);
     *cx = *cy = *cz = 0.0f;
     if (!solid || solid->m_VertexList.Size() == 0) return 1.0f;  // nothing to measure
+    NoteModelChange();
 
     CDSList<CBrepVertex*>& vertices = solid->m_VertexList;
     const Unit<float> single = MeasureUnit<float>(vertices);

@@ -164,4 +164,17 @@ TEST_F(MoveCommandTest, SelectedElementsOfAnotherKindAreNotMoved) {
     EXPECT_EQ(vertexMove.GetOldPositions().Size(), 0);
 }
 
+TEST_F(MoveCommandTest, EachStepAndTheUndoChangeTheModelRevision) {
+    Select(kSelectVertex, {m_pCube->GetVertexList().GetAt(0)->GetID()});
+    CIAMoveVertexCommand move;
+    Start(move, kzVec3d(1, 0, 0));
+    move.SetDistance(0.5);
+    uint64_t revision = m_Elements.GetModelRevision();
+    for (auto step : {&CIAMoveVertexCommand::Execute, &CIAMoveVertexCommand::Undo}) {
+        (move.*step)();
+        EXPECT_NE(m_Elements.GetModelRevision(), revision);
+        revision = m_Elements.GetModelRevision();
+    }
+}
+
 }  // namespace

@@ -306,4 +306,24 @@ TEST_F(WorkspaceTest, SplatGenerationShowsTheSplatsEvenWhenTheirDisplayWasOff) {
     EXPECT_EQ(m_pWorkspace->m_SceneManager.GetSplatList().Size(), 2);
 }
 
+// Commands and the two-step steps edit the model in place, out of the
+// element manager's sight: the workspace tells it after each one, so no
+// drawing cache outlives the edit.
+TEST_F(WorkspaceTest, EveryCommandAndTwoStepStepChangesTheModelRevision) {
+    CWorkspace::TwoStepOperations operations;
+    operations.pfnRefineOnce = [](CIACommand*) {};
+    CWorkspace::RegisterTwoStepOperations(operations);
+    FakeRegistration simplify(0x6000008);
+    FakeRegistration twoStep(0x6000006);
+    CMANBrepElementManager& elements = m_pWorkspace->m_ElementManager;
+    for (void (*run)(CWorkspace&) : {+[](CWorkspace& w) { w.Simplify(0.5f); },
+                                      +[](CWorkspace& w) { w.TwoStepCorrespondence(); },
+                                      +[](CWorkspace& w) { w.TwoStepRefine(); }}) {
+        const uint64_t before = elements.GetModelRevision();
+        run(*m_pWorkspace);
+        EXPECT_NE(elements.GetModelRevision(), before);
+    }
+    CWorkspace::RegisterTwoStepOperations(CWorkspace::TwoStepOperations());
+}
+
 }  // namespace

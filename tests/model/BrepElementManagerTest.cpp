@@ -2,6 +2,8 @@
 // the selection.
 
 #include <functional>
+#include <memory>
+#include <set>
 
 #include "ModelTestUtil.h"
 #include "model/MANBrepElementManager.h"
@@ -275,4 +277,56 @@ TEST(ElementManager, RebuildingSolidsReusesPoolMemory) {
     const std::size_t capacity = m.GetPoolCapacity();
     for (int i = 0; i < 20; ++i) buildAndDelete();
     EXPECT_EQ(m.GetPoolCapacity(), capacity);
+}
+
+// Caches built from the model compare revisions: every change the manager
+// makes or is told of must show in the next query, and nothing else may.
+TEST(ElementManager, RevisionsChangeWithTheModelAndWithTheSelectionApart) {
+    CMANBrepElementManager m;
+    testsupport::IndexedMesh mesh = testsupport::CubeQuads();
+    CBrepSolid* cube = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false);
+    ASSERT_NE(cube, nullptr);
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+        bool model, selection;
+    };
+    float cx = 0, cy = 0, cz = 0;
+    const Change changes[] = {
+        {"nothing", [] {}, false, false},
+        {"create", [&] { m.CreateVertex(); }, true, false},
+        {"delete", [&] { m.DeleteVertex(m.GetVertexList().GetAt(m.GetVertexList().Size() - 1)); }, true, false},
+        {"edit in place", [&] { m.NoteModelChange(); }, true, false},
+        {"normalise", [&] { m.NormalizeSolid(cube, &cx, &cy, &cz); }, true, false},
+        {"select", [&] { m.ToggleSelection(cube->GetID()); }, false, true},
+        {"unselect", [&] { m.ToggleSelection(cube->GetID()); }, false, true},
+        {"stale ID", [&] { m.ToggleSelection(0xC0000400u); }, false, false},
+        {"selection mode", [&] { m.SetSelectionMode(kSelectFace); }, false, true},
+        {"delete a selected element",
+         [&] {
+             CBrepFace* f = m.CreateFace();
+             m.ToggleSelection(f->GetID());
+             (void)m.GetSelectionRevision();
+             m.DeleteFace(f);
+         },
+         true, true},
+        {"clear", [&] { m.Clear(); }, true, true},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const uint64_t model = m.GetModelRevision();
+        const uint64_t selection = m.GetSelectionRevision();
+        c.run();
+        EXPECT_EQ(m.GetModelRevision() != model, c.model);
+        EXPECT_EQ(m.GetSelectionRevision() != selection, c.selection);
+        EXPECT_EQ(m.GetModelRevision(), m.GetModelRevision()) << "a query alone changes nothing";
+    }
+    // A new manager, even at the address of one deleted, starts at a number
+    // no other manager has handed out.
+    std::set<uint64_t> seen{m.GetModelRevision()};
+    for (int i = 0; i < 3; ++i) {
+        auto other = std::make_unique<CMANBrepElementManager>();
+        EXPECT_TRUE(seen.insert(other->GetModelRevision()).second);
+        EXPECT_TRUE(seen.insert(other->GetSelectionRevision()).second);
+    }
 }
