@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "math/kzException.h"
+#include "math/kzCommon.h"
 #include "math/kzMatrix44d.h"
 #include "math/kzVec4d.h"
 #include "reconstruction/FloatRounding.h"
@@ -60,12 +60,12 @@ float CSignedDistanceGrid::ValueAt(const kzVec3d& p) const {
 
 bool CSignedDistanceGrid::ProjectToImage(const kzMatrix44d& camera, float x, float y, float z,
                                          kzVec3f& projected) {
-    kzVec4d image;
-    try {
-        image = kzMatrix44d::TransformPoint(camera, kzVec4d(x, y, z, 1.0));
-    } catch (const CExcpDivideZero&) {
-        return false;
-    }
+    // The w that the transform would refuse to divide by, formed as the
+    // transform forms it: tested here, a camera that sees a whole image at
+    // infinity costs no exception per grid point.
+    const double w = camera(3, 0) * x + camera(3, 1) * y + camera(3, 2) * z + camera(3, 3);
+    if (!(w > kzMatrix44d_zero || w < -kzMatrix44d_zero)) return false;
+    const kzVec4d image = kzMatrix44d::TransformPoint(camera, kzVec4d(x, y, z, 1.0));
     projected = kzVec3f(NarrowToFloat(image.x), NarrowToFloat(image.y), NarrowToFloat(image.z));
     return true;
 }

@@ -59,8 +59,8 @@ class InitialMeshCommand : public ::testing::Test {
 protected:
     void SetUp() override { platform::Headless().Reset(); }
 
-    // Writes param.dat, the sphere's silhouettes (image 2 with a marker
-    // block) and the cloud.
+    // Writes param.dat, the sphere's silhouettes (image 2, or the only one,
+    // with a marker block) and the cloud.
     void WriteSphereData(const std::vector<kzMatrix44d>& cameras = Cameras()) {
         m_Folder.Folder().AddFolder("data/bunny");
         std::ostringstream log;
@@ -70,7 +70,7 @@ protected:
         for (size_t v = 0; v < cameras.size(); ++v) {
             std::vector<unsigned char> pixels =
                 demodata::RenderSilhouette(sphere, kzVec3d(0, 0, 0), 1.0, cameras[v], kSize, kSize);
-            if (v == 1)
+            if (v == 1 || cameras.size() == 1)
                 for (int y = 4; y < 9; ++y)
                     for (int x = 4; x < 9; ++x) pixels[3 * (y * kSize + x) + 1] = 255;
             WriteImage(static_cast<int>(v + 1), pixels, kSize, kSize);
@@ -243,7 +243,7 @@ TEST_F(InitialMeshCommand, SingularCameraGivesNoSplatButTheRunGoesOn) {
 }
 
 TEST_F(InitialMeshCommand, SecondRunAppendsTheCloudAndShowsItsOwnOctree) {
-    WriteSphereData();
+    WriteSphereData({Cameras()[1]});  // one marked view is enough here
     CIAReconstructionCommand first, second;
     Run(first);
     Run(second);
