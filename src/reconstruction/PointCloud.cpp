@@ -27,6 +27,17 @@ void Complain(const std::string& text, unsigned type = platform::kMbOk) {
     platform::AppMessageBox(text, type);
 }
 
+// Skips the word before a record, however long, without storing it; false
+// at the end of the file.
+bool SkipWord(std::FILE* file) {
+    std::fscanf(file, " ");
+    const int next = std::fgetc(file);
+    if (next == EOF) return false;
+    std::ungetc(next, file);
+    std::fscanf(file, "%*s ");
+    return true;
+}
+
 // Reads up to nDeclared records; stops at the first conversion that fails,
 // so a short or malformed file gives only its complete records. A coordinate
 // beyond single precision ("1e39", "inf", "nan") stops the reading too: one
@@ -34,10 +45,7 @@ void Complain(const std::string& text, unsigned type = platform::kMbOk) {
 // when that was the reason.
 bool ReadRecords(std::FILE* file, int nDeclared, bool bNameTokens, CDSList<kzVec3d>& read) {
     for (int i = 0; i < nDeclared; ++i) {
-        if (bNameTokens) {
-            char name[256];
-            if (std::fscanf(file, "%255s ", name) != 1) return true;
-        }
+        if (bNameTokens && !SkipWord(file)) return true;
         float x = 0.0f, y = 0.0f, z = 0.0f;
         if (std::fscanf(file, "%f", &x) != 1 || std::fscanf(file, "%f", &y) != 1 ||
             std::fscanf(file, "%f\n", &z) != 1) {

@@ -326,7 +326,7 @@ TEST_F(ProjectionTest, WordsOfAnyLengthAreSkippedAndCountsReadAsCIntegers) {
     // A count in hexadecimal, words far longer than 7 characters; normalised
     // by the bounding box.
     m_Folder.Write("Data/man.data",
-                   "0x3\nshoulder_left_upper_arm 0 0 0\n" + std::string(200, 'w') +
+                   "0x3\nshoulder_left_upper_arm 0 0 0\n" + std::string(5000, 'w') +
                        " 4 0 0\nx 0 2 0\n");
     CIAProjectionCommand command;
     ASSERT_TRUE(command.LoadPointCloud());
