@@ -139,7 +139,12 @@ private:
                 pair.m_nVertexA = i;
                 pair.m_nVertexB = *j;
                 Evaluate(pair, i);
-                m_Heap.Insert(&pair, pair.m_fKey);
+            }
+        }
+        n = 0;
+        for (int i = 0; i < nV; ++i) {
+            for (const int* j = candidates.Begin(i); j != candidates.End(i); ++j, ++n) {
+                m_Heap.Insert(&m_Pairs[n], m_Pairs[n].m_fKey);
                 m_Lists.Append(i, n);
                 m_Lists.Append(*j, n);
             }
@@ -235,7 +240,10 @@ private:
         for (int k = 0; k < 16; ++k) Qa[k] += Qb[k];
 
         // Every pair of a again, its other end's data fetched ahead: the
-        // pairs and quadrics of a large fan lie all over memory.
+        // pairs and quadrics of a large fan lie all over memory. All are
+        // evaluated before the heap hears of any: the evaluations do not
+        // depend on each other and overlap, where a heap update between
+        // two would make each wait for the last.
         const int count = m_Lists.Count(a);
         m_Ends.resize(count);
         for (int i = 0; i < count; ++i) {
@@ -250,6 +258,9 @@ private:
             const int o = m_Ends[i];
             pair.m_fKey =
                 -CIASimplifyCommand::EvaluatePair(Qa, Quadric(o), m_P[a], m_P[o], &pair.m_Target);
+        }
+        for (int i = 0; i < count; ++i) {
+            CVertexPair& pair = m_Pairs[m_Lists.At(a, i)];
             if (pair.IsInHeap()) {
                 m_Heap.Update(&pair, pair.m_fKey);
             } else {
