@@ -155,6 +155,7 @@ public:
 
     // ---- Pass-throughs to the bound workspace ----
     CMANSceneManager* GetSceneManager();
+    CMANBrepElementManager* GetElementManager() { return ElementManager(); }
     uint32_t GetSelectionMode();
     void SetSelectionMode(uint32_t mode);
     void ToggleSelection(uint32_t id);

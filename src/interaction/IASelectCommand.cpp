@@ -5,6 +5,7 @@
 #include "interaction/Camera.h"
 #include "interaction/IAScreenPoint.h"
 #include "model/DSBrep.h"
+#include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 
 namespace {
@@ -93,7 +94,7 @@ CIASelectCommand::RayFrame CIASelectCommand::MakeRayFrame(const kzVec3d& eye, co
     // A corner nearer the line than this has a zero cross product with the
     // ray in the winding test: four times that, so rounding cannot hide it.
     frame.dMinDistance = dLength > 0 ? 4 * kzVec3d_zero / dLength : 0.0;
-    if (!(dLength > kzVec3d_zero)) {
+    if (!(dLength > kzVec3d_zero) || !std::isfinite(dLength) || !std::isfinite(eye.Length())) {
         frame.bUsable = false;
         return frame;
     }
@@ -205,27 +206,60 @@ bool CIASelectCommand::IsFaceUnderRay(CBrepFace* pFace, const kzVec3d& dir) cons
     return false;
 }
 
+// Relative widening of the boxes in the index: far more than rounding and
+// than the few ulps by which the winding test can see a face from outside
+// it, so no face that the test could hit is left out.
+constexpr double kIndexMargin = 1e-6;
+
+const CFaceRayIndex* CIASelectCommand::IndexOf(CBrepSolid* pSolid) {
+    if (m_pElementManager == nullptr) return nullptr;
+    const uint64_t nRevision = m_pElementManager->GetModelRevision();
+    if (nRevision != m_nIndexRevision || m_pElementManager != m_pIndexedManager) {
+        m_Indexes.clear();
+        m_nIndexRevision = nRevision;
+        m_pIndexedManager = m_pElementManager;
+    }
+    for (const auto& indexed : m_Indexes) {
+        if (indexed.first == pSolid) return indexed.second.get();
+    }
+    auto pIndex = std::make_unique<CFaceRayIndex>();
+    pIndex->Build(pSolid);
+    m_Indexes.emplace_back(pSolid, std::move(pIndex));
+    return m_Indexes.back().second.get();
+}
+
 void CIASelectCommand::PickFace(CBrepSolid* pSolid) {
     const kzVec3d dir = m_NearPoint - m_RayOrigin;
     kzVec3d camDir = m_pCamera->GetCenter() - m_pCamera->GetEye();
     camDir.Normalize();
-    const double dNear = m_pCamera->GetNear();
     const RayFrame frame = MakeRayFrame(m_RayOrigin, dir);
     CDSList<CBrepFace*>& faces = pSolid->GetFaceList();
-    for (int i = 0; i < faces.Size(); ++i) {
-        CBrepFace* pFace = faces.GetAt(i);
-        if (frame.bUsable && IsClearOfRay(pFace, frame)) continue;
-        if (!IsFaceUnderRay(pFace, dir)) continue;
-        const kzVec3d normal = pFace->ComputeNormal();
-        const kzVec3d centroid = pFace->ComputeCentroid();
-        const double t = (centroid - m_RayOrigin).Dot(normal) / dir.Dot(normal);
-        const double dDepth = dir.Dot(camDir) * t;
-        // Only what lies in front of the near plane can be seen, and so picked.
-        if (dDepth >= dNear && dDepth < m_dBestDepth) {
-            m_pPickedFace = pFace;
-            m_bHit = true;
-            m_dBestDepth = dDepth;
-        }
+    const CFaceRayIndex* pIndex = frame.bUsable ? IndexOf(pSolid) : nullptr;
+    if (pIndex == nullptr) {
+        for (int i = 0; i < faces.Size(); ++i) TestFace(faces.GetAt(i), dir, camDir, frame);
+        return;
+    }
+    // The faces near the line, in list order, so ties go as in a full walk.
+    const double dScale = pIndex->Extent() + std::fabs(m_RayOrigin.x()) + std::fabs(m_RayOrigin.y()) +
+                          std::fabs(m_RayOrigin.z());
+    const double dMargin = kIndexMargin * dScale + 4 * frame.dMinDistance;
+    pIndex->FacesNearLine(m_RayOrigin, dir, dMargin, m_Candidates);
+    for (int i : m_Candidates) TestFace(faces.GetAt(i), dir, camDir, frame);
+}
+
+void CIASelectCommand::TestFace(CBrepFace* pFace, const kzVec3d& dir, const kzVec3d& camDir,
+                                const RayFrame& frame) {
+    if (frame.bUsable && IsClearOfRay(pFace, frame)) return;
+    if (!IsFaceUnderRay(pFace, dir)) return;
+    const kzVec3d normal = pFace->ComputeNormal();
+    const kzVec3d centroid = pFace->ComputeCentroid();
+    const double t = (centroid - m_RayOrigin).Dot(normal) / dir.Dot(normal);
+    const double dDepth = dir.Dot(camDir) * t;
+    // Only what lies in front of the near plane can be seen, and so picked.
+    if (dDepth >= m_pCamera->GetNear() && dDepth < m_dBestDepth) {
+        m_pPickedFace = pFace;
+        m_bHit = true;
+        m_dBestDepth = dDepth;
     }
 }
 

@@ -6,10 +6,17 @@
 // the element's ID; it selects nothing and draws nothing, and it is never kept
 // in the history.
 
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "interaction/FaceRayIndex.h"
 #include "interaction/IACommand.h"
 #include "math/kzVec3d.h"
 
 class CCamera;
+class CMANBrepElementManager;
 class CMANSceneManager;
 class CSceneGroup;
 class CSceneLeaf;
@@ -29,6 +36,10 @@ public:
 
     void SetCamera(CCamera* pCamera) { m_pCamera = pCamera; }
     void SetSceneManager(CMANSceneManager* pSceneManager) { m_pSceneManager = pSceneManager; }
+    // The manager of the model's elements. With one, each solid's faces are
+    // indexed once per model revision and a pick tests only the faces near
+    // the ray; without one, every face is tested at every pick.
+    void SetElementManager(CMANBrepElementManager* pElementManager) { m_pElementManager = pElementManager; }
     void SetScreenPoint(int x, int y) {
         m_nScreenX = x;
         m_nScreenY = y;
@@ -62,6 +73,10 @@ private:
     void PickInNode(CSceneGroup* pGroup);
     void PickInLeaf(CSceneLeaf* pLeaf);
     void PickFace(CBrepSolid* pSolid);
+    void TestFace(CBrepFace* pFace, const kzVec3d& dir, const kzVec3d& camDir, const RayFrame& frame);
+    // The solid's index, built when the model has changed since the last
+    // one; null without an element manager.
+    const CFaceRayIndex* IndexOf(CBrepSolid* pSolid);
     bool IsFaceUnderRay(CBrepFace* pFace, const kzVec3d& dir) const;
     void SelectFace();
     void SelectSolid();
@@ -72,6 +87,13 @@ private:
     unsigned int m_nPickedID;
     CCamera* m_pCamera;
     CMANSceneManager* m_pSceneManager;
+    CMANBrepElementManager* m_pElementManager = nullptr;
+    // The indexes of the solids picked since the model revision they were
+    // built at.
+    std::vector<std::pair<CBrepSolid*, std::unique_ptr<CFaceRayIndex>>> m_Indexes;
+    uint64_t m_nIndexRevision = 0;
+    const CMANBrepElementManager* m_pIndexedManager = nullptr;
+    std::vector<int> m_Candidates;
     int m_nScreenX;
     int m_nScreenY;
     kzVec3d m_RayOrigin;

@@ -43,6 +43,7 @@ void CIASelectTool::Begin() {
     if (m_pCommand != nullptr) {
         m_pCommand->SetCamera(m_pView->GetCamera());
         m_pCommand->SetSceneManager(m_pView->GetSceneManager());
+        m_pCommand->SetElementManager(m_pView->GetElementManager());
     }
     m_nState = kActive;
 }
@@ -59,6 +60,7 @@ void CIASelectTool::SetSceneManager(CMANSceneManager* pSceneManager) {
 void CIASelectTool::OnModelReplaced() {
     if (m_pCommand == nullptr) return;
     m_pCommand->SetSceneManager(m_pView != nullptr ? m_pView->GetSceneManager() : nullptr);
+    m_pCommand->SetElementManager(m_pView != nullptr ? m_pView->GetElementManager() : nullptr);
     m_pCommand->ResetPick();
 }
 

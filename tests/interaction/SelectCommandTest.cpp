@@ -10,6 +10,7 @@
 #include "InteractionFixture.h"
 #include "platform/Debug.h"
 #include "support/TestMeshes.h"
+#include "PickReference.h"
 
 namespace {
 
@@ -173,55 +174,12 @@ TEST_F(SelectCommandTest, RayThroughACornerHitsTheFaceTurnedTowardsTheEye) {
     EXPECT_EQ(m_Command.GetPickedID(), s->GetFaceList().GetAt(0)->GetID());
 }
 
-// The face the pick must find, by the plain walk the picks are defined by:
-// every face of every solid, the winding of its corners about the ray
-// (2 pi when it faces the eye; a corner on the ray counts when the face
-// does), the plane's depth along the view, the nearest in front of the near
-// plane, the first in list order on a tie.
-CBrepFace* FaceByFullWalk(const CCamera& camera, CBrepSolid* solid, const kzVec3d& nearPoint) {
-    const kzVec3d eye = camera.GetEye();
-    const kzVec3d dir = nearPoint - eye;
-    kzVec3d view = camera.GetCenter() - eye;
-    view.Normalize();
-    CBrepFace* best = nullptr;
-    double bestDepth = camera.GetFar();
-    for (int i = 0; i < solid->GetFaceList().Size(); ++i) {
-        CBrepFace* f = solid->GetFaceList().GetAt(i);
-        CBrepHalfEdge* first = f->GetLoopList().GetAt(0)->GetFirstHalfEdge();
-        double sum = 0;
-        bool throughCorner = false;
-        CBrepHalfEdge* h = first;
-        do {
-            kzVec3d a = (h->GetVertex()->GetPosition() - eye).Cross(dir);
-            kzVec3d b = (h->GetNext()->GetVertex()->GetPosition() - eye).Cross(dir);
-            if (!(a.Length() > kzVec3d_zero) || !(b.Length() > kzVec3d_zero)) {
-                throughCorner = true;
-                break;
-            }
-            a.Normalize();
-            b.Normalize();
-            const double c = a.Dot(b);
-            const double angle = c > 1 ? 0.0 : (c < -1 ? std::acos(-1.0) : std::acos(c));
-            sum += a.Cross(b).Dot(dir) > 0 ? -angle : angle;
-            h = h->GetNext();
-        } while (h != first);
-        const double error = sum - 2 * 3.1415926535;
-        const bool hit = throughCorner ? f->ComputeNormal().Dot(dir) < 0 : error * error < 1e-6;
-        if (!hit) continue;
-        const kzVec3d n = f->ComputeNormal();
-        const double depth = dir.Dot(view) * ((f->ComputeCentroid() - eye).Dot(n) / dir.Dot(n));
-        if (depth >= camera.GetNear() && depth < bestDepth) {
-            best = f;
-            bestDepth = depth;
-        }
-    }
-    return best;
-}
-
-// The quick rejects must not change a single pick: over a sweep of the view
-// (and along the middle row and column, whose rays run exactly along the
-// grid's edges and through its corners) the command finds the same face as
-// the full walk, on a torus seen at a slant and on a flat grid seen head on.
+// The quick rejects and the face index must not change a single pick: over a
+// sweep of the view (and along the middle row and column, whose rays run
+// exactly along the grid's edges and through its corners) the command finds
+// the same face as the full walk, on a torus seen at a slant, on a flat grid
+// seen head on, and on two copies of that grid in one plane, where every hit
+// is a tie that the earlier face must win.
 TEST_F(SelectCommandTest, PicksTheSameFaceAsTheFullWalkOverTheView) {
     struct Case {
         const char* name;
@@ -231,8 +189,16 @@ TEST_F(SelectCommandTest, PicksTheSameFaceAsTheFullWalkOverTheView) {
     testsupport::IndexedMesh grid = testsupport::meshes::PlanarGrid(8, 8);
     for (int i = 0; i < grid.positions.Size(); ++i)
         grid.positions.SetAt(i, (grid.positions.GetAt(i) - kzVec3d(4, 4, 0)) * 0.25);
+    testsupport::IndexedMesh twins = grid;
+    const int nCorners = grid.positions.Size();
+    for (int i = 0; i < nCorners; ++i) twins.positions.Add(grid.positions.GetAt(i));
+    for (int f = 0; f < grid.cornersPerFace.Size(); ++f) {
+        twins.AddFace({grid.corners.GetAt(3 * f) + nCorners, grid.corners.GetAt(3 * f + 1) + nCorners,
+                       grid.corners.GetAt(3 * f + 2) + nCorners});
+    }
     Case cases[] = {{"torus", testsupport::meshes::TorusGrid(24, 12, 1.0, 0.4), kzVec3d(3, 2, 3)},
-                    {"grid", grid, kzVec3d(0, 0, 5)}};
+                    {"grid", grid, kzVec3d(0, 0, 5)},
+                    {"twins", twins, kzVec3d(0, 0, 5)}};
     for (Case& c : cases) {
         CMANBrepElementManager elements;
         CMANSceneManager scene;
@@ -241,24 +207,29 @@ TEST_F(SelectCommandTest, PicksTheSameFaceAsTheFullWalkOverTheView) {
         interaction_test::SetUpCamera(m_Camera, c.eye, kzVec3d(0, 0, 0));
         m_Command.SetSceneManager(&scene);
         m_Command.SetPickType(kFace);
-        int hits = 0;
-        auto check = [&](int x, int y) {
-            m_Command.SetScreenPoint(x, y);
-            m_Command.Execute();
-            CBrepFace* expected = FaceByFullWalk(m_Camera, solid, m_Command.ScreenToNearPlane(x, y));
-            ASSERT_EQ(m_Command.GetPickedFace(), expected) << c.name << " at " << x << ", " << y;
-            ASSERT_EQ(m_Command.IsHit(), expected != nullptr);
-            hits += expected ? 1 : 0;
-        };
-        for (int y = 0; y < 600; y += 13) {
-            for (int x = 0; x < 800; x += 13) check(x, y);
+        for (bool indexed : {false, true}) {
+            m_Command.SetElementManager(indexed ? &elements : nullptr);
+            int hits = 0;
+            auto check = [&](int x, int y) {
+                m_Command.SetScreenPoint(x, y);
+                m_Command.Execute();
+                CBrepFace* expected =
+                    interaction_test::FaceByFullWalk(m_Camera, solid, m_Command.ScreenToNearPlane(x, y));
+                ASSERT_EQ(m_Command.GetPickedFace(), expected) << c.name << indexed << " at " << x << ", " << y;
+                ASSERT_EQ(m_Command.IsHit(), expected != nullptr);
+                hits += expected ? 1 : 0;
+            };
+            for (int y = 0; y < 600; y += 16) {
+                for (int x = 0; x < 800; x += 16) check(x, y);
+            }
+            for (int t = 250; t < 350; ++t) {
+                check(400, t);
+                check(t + 100, 300);
+            }
+            EXPECT_GT(hits, 200) << c.name;
         }
-        for (int t = 250; t < 350; ++t) {
-            check(400, t);
-            check(t + 100, 300);
-        }
-        EXPECT_GT(hits, 200) << c.name;
     }
+    m_Command.SetElementManager(nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "PickReference.h"
 #include "SessionFixture.h"
+#include "interaction/IAScreenPoint.h"
 #include "interaction/IAMoveTool.h"
 #include "interaction/IASelectCommand.h"
 #include "interaction/IASelectTool.h"
@@ -248,6 +250,41 @@ TEST_F(ToolSessionTest, ANewWorkspaceIsPickedInAndTheOldOneIsNotTouched) {
     Import("again.obj", CubeObj());
     Move(PixelOf(Camera(), kzVec3d(0, 0, 1)));
     EXPECT_EQ(Hover().Size(), 1);
+}
+
+// The select tool indexes the model's faces once per model change. After a
+// move of a face and after an import of the cube with its faces listed the
+// other way round, the hover must pick in the model as it is now, as the
+// full walk over its faces does.
+TEST_F(ToolSessionTest, HoverPicksInTheModelAsItIsAfterAMoveAndAnImport) {
+    auto expectHoverAsFullWalk = [&](const char* step) {
+        int hits = 0;
+        for (int y = 10; y < 600; y += 30) {
+            for (int x = 10; x < 800; x += 30) {
+                Move(x, y);
+                CBrepFace* f = interaction_test::FaceByFullWalk(Camera(), Model(), ScreenToNearPlane(Camera(), x, y));
+                ASSERT_EQ(Hover().Size(), f ? 1 : 0) << step << " at " << x << ", " << y;
+                if (f) {
+                    EXPECT_EQ(Hover().GetAt(0), f->GetID()) << step << " at " << x << ", " << y;
+                    ++hits;
+                }
+            }
+        }
+        EXPECT_GT(hits, 5) << step;
+    };
+    expectHoverAsFullWalk("imported");
+
+    ClickOn(kzVec3d(0, 0, 1));
+    StartMove(tool::kMoveFace, kzVec3d(1, 0.5, 0));
+    DragRight(300, 250, 150, 3);
+    LeftClick(450, 250);
+    ASSERT_EQ(Current(), m_Tools.FindTool(tool::kSelect));
+    expectHoverAsFullWalk("moved");
+
+    std::string reversed = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nv 0 0 1\nv 1 0 1\nv 0 1 1\nv 1 1 1\n"
+                           "f 2 4 8 6\nf 1 5 7 3\nf 3 7 8 4\nf 1 2 6 5\nf 5 6 8 7\nf 1 3 4 2\n";
+    Import("reversed.obj", reversed);
+    expectHoverAsFullWalk("imported again");
 }
 
 }  // namespace
