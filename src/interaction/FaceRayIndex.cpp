@@ -2,35 +2,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "model/DSBrep.h"
 
 namespace {
 
-constexpr int kLeafSize = 8;
+constexpr size_t kLeafSize = 8;
+constexpr int kMortonBits = 10;  // per axis
 
 double Coordinate(const kzVec3d& p, int k) { return k == 0 ? p.x() : (k == 1 ? p.y() : p.z()); }
 
-double Centre(const double lo[3], const double hi[3], int k) { return 0.5 * (lo[k] + hi[k]); }
+// The bits of v spread to every third place.
+uint32_t Spread(uint32_t v) {
+    v = (v | (v << 16)) & 0x030000FFu;
+    v = (v | (v << 8)) & 0x0300F00Fu;
+    v = (v | (v << 4)) & 0x030C30C3u;
+    v = (v | (v << 2)) & 0x09249249u;
+    return v;
+}
+
+// Sorts (code << 32 | position) keys by their 30-bit codes, three passes of
+// ten bits.
+void SortByCode(std::vector<uint64_t>& keys) {
+    std::vector<uint64_t> spare(keys.size());
+    for (int shift = 32; shift < 32 + 3 * kMortonBits; shift += kMortonBits) {
+        std::vector<size_t> counts((size_t{1} << kMortonBits) + 1, 0);
+        for (uint64_t key : keys) ++counts[((key >> shift) & 0x3FF) + 1];
+        for (size_t b = 1; b < counts.size(); ++b) counts[b] += counts[b - 1];
+        for (uint64_t key : keys) spare[counts[(key >> shift) & 0x3FF]++] = key;
+        keys.swap(spare);
+    }
+}
 
 }  // namespace
 
+void CFaceRayIndex::Unite(Box& into, const Box& box) {
+    for (int k = 0; k < 3; ++k) {
+        into.lo[k] = std::min(into.lo[k], box.lo[k]);
+        into.hi[k] = std::max(into.hi[k], box.hi[k]);
+    }
+}
+
 void CFaceRayIndex::Build(CBrepSolid* pSolid) {
-    m_Nodes.clear();
     m_Order.clear();
+    m_Levels.clear();
     m_Unbounded.clear();
     m_dExtent = 0.0;
     CDSList<CBrepFace*>& faces = pSolid->GetFaceList();
-    std::vector<Box> boxes(faces.Size());
-    m_Order.reserve(faces.Size());
     constexpr double kInf = std::numeric_limits<double>::infinity();
+    const Box empty{{kInf, kInf, kInf}, {-kInf, -kInf, -kInf}};
+    std::vector<Box> boxes(faces.Size(), empty);
+    std::vector<int> bounded;
+    bounded.reserve(faces.Size());
+    Box centres = empty;
     for (int i = 0; i < faces.Size(); ++i) {
         Box& box = boxes[i];
-        for (int k = 0; k < 3; ++k) {
-            box.lo[k] = kInf;
-            box.hi[k] = -kInf;
-        }
         bool bFinite = true;
         int nCorners = 0;
         CDSList<CBrepLoop*>& loops = faces.GetAt(i)->GetLoopList();
@@ -55,54 +83,43 @@ void CFaceRayIndex::Build(CBrepSolid* pSolid) {
             m_Unbounded.push_back(i);
             continue;
         }
-        for (int k = 0; k < 3; ++k)
-            m_dExtent = std::max(m_dExtent, std::max(std::fabs(box.lo[k]), std::fabs(box.hi[k])));
-        m_Order.push_back(i);
-    }
-    if (m_Order.empty()) return;
-    m_Nodes.reserve(2 * m_Order.size() / kLeafSize + 2);
-    BuildNode(boxes, 0, static_cast<int>(m_Order.size()));
-}
-
-// Splits at the median of the box centres along the axis where they spread
-// most; the node's left child follows it, the right one comes after the
-// left subtree.
-int CFaceRayIndex::BuildNode(std::vector<Box>& boxes, int nFirst, int nCount) {
-    const int nNode = static_cast<int>(m_Nodes.size());
-    m_Nodes.push_back(Node{});
-    Box bounds = boxes[m_Order[nFirst]];
-    double cLo[3], cHi[3];
-    for (int k = 0; k < 3; ++k) cLo[k] = cHi[k] = Centre(bounds.lo, bounds.hi, k);
-    for (int i = nFirst; i < nFirst + nCount; ++i) {
-        const Box& b = boxes[m_Order[i]];
         for (int k = 0; k < 3; ++k) {
-            bounds.lo[k] = std::min(bounds.lo[k], b.lo[k]);
-            bounds.hi[k] = std::max(bounds.hi[k], b.hi[k]);
-            const double c = Centre(b.lo, b.hi, k);
-            cLo[k] = std::min(cLo[k], c);
-            cHi[k] = std::max(cHi[k], c);
+            m_dExtent = std::max(m_dExtent, std::max(std::fabs(box.lo[k]), std::fabs(box.hi[k])));
+            const double c = 0.5 * (box.lo[k] + box.hi[k]);
+            centres.lo[k] = std::min(centres.lo[k], c);
+            centres.hi[k] = std::max(centres.hi[k], c);
         }
+        bounded.push_back(i);
     }
-    m_Nodes[nNode].box = bounds;
-    int nAxis = 0;
-    for (int k = 1; k < 3; ++k) {
-        if (cHi[k] - cLo[k] > cHi[nAxis] - cLo[nAxis]) nAxis = k;
+    if (bounded.empty()) return;
+
+    // Box centres on a 1024^3 grid over their bounds, in Z order.
+    std::vector<uint64_t> keys(bounded.size());
+    const double dCells = static_cast<double>((1u << kMortonBits) - 1);
+    for (size_t j = 0; j < bounded.size(); ++j) {
+        const Box& box = boxes[bounded[j]];
+        uint32_t code = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double span = centres.hi[k] - centres.lo[k];
+            const double t = span > 0 ? (0.5 * (box.lo[k] + box.hi[k]) - centres.lo[k]) / span : 0.0;
+            const uint32_t cell = static_cast<uint32_t>(std::clamp(t, 0.0, 1.0) * dCells);
+            code |= Spread(cell) << k;
+        }
+        keys[j] = (static_cast<uint64_t>(code) << 32) | static_cast<uint32_t>(bounded[j]);
     }
-    if (nCount <= kLeafSize || !(cHi[nAxis] > cLo[nAxis])) {
-        m_Nodes[nNode].nFirst = nFirst;
-        m_Nodes[nNode].nCount = nCount;
-        return nNode;
+    SortByCode(keys);
+    m_Order.resize(keys.size());
+    for (size_t j = 0; j < keys.size(); ++j) m_Order[j] = static_cast<int>(keys[j] & 0xFFFFFFFFu);
+
+    std::vector<Box> level((m_Order.size() + kLeafSize - 1) / kLeafSize, empty);
+    for (size_t j = 0; j < m_Order.size(); ++j) Unite(level[j / kLeafSize], boxes[m_Order[j]]);
+    m_Levels.push_back(std::move(level));
+    while (m_Levels.back().size() > 1) {
+        const std::vector<Box>& below = m_Levels.back();
+        std::vector<Box> above((below.size() + 1) / 2, empty);
+        for (size_t j = 0; j < below.size(); ++j) Unite(above[j / 2], below[j]);
+        m_Levels.push_back(std::move(above));
     }
-    const int nHalf = nCount / 2;
-    std::nth_element(m_Order.begin() + nFirst, m_Order.begin() + nFirst + nHalf, m_Order.begin() + nFirst + nCount,
-                     [&](int a, int b) {
-                         return Centre(boxes[a].lo, boxes[a].hi, nAxis) < Centre(boxes[b].lo, boxes[b].hi, nAxis);
-                     });
-    BuildNode(boxes, nFirst, nHalf);
-    const int nRight = BuildNode(boxes, nFirst + nHalf, nCount - nHalf);
-    m_Nodes[nNode].nRight = nRight;
-    m_Nodes[nNode].nCount = 0;
-    return nNode;
 }
 
 // Slab test against the whole line: the parameter ranges inside each pair of
@@ -132,20 +149,23 @@ bool CFaceRayIndex::LineMeetsBox(const Box& box, const kzVec3d& eye, const kzVec
 void CFaceRayIndex::FacesNearLine(const kzVec3d& eye, const kzVec3d& dir, double dMargin,
                                   std::vector<int>& out) const {
     out.assign(m_Unbounded.begin(), m_Unbounded.end());
-    if (m_Nodes.empty()) return;
-    int stack[64];
-    int nDepth = 0;
-    stack[nDepth++] = 0;
-    while (nDepth > 0) {
-        const Node& node = m_Nodes[stack[--nDepth]];
-        if (!LineMeetsBox(node.box, eye, dir, dMargin)) continue;
-        if (node.nCount > 0) {
-            out.insert(out.end(), m_Order.begin() + node.nFirst, m_Order.begin() + node.nFirst + node.nCount);
+    if (m_Levels.empty()) return;
+    // Depth-first from the root: (level, box) pairs still to look at.
+    std::vector<std::pair<int, size_t>> pending;
+    pending.emplace_back(static_cast<int>(m_Levels.size()) - 1, 0);
+    while (!pending.empty()) {
+        const auto [nLevel, nBox] = pending.back();
+        pending.pop_back();
+        if (!LineMeetsBox(m_Levels[nLevel][nBox], eye, dir, dMargin)) continue;
+        if (nLevel == 0) {
+            const size_t first = nBox * kLeafSize;
+            const size_t last = std::min(first + kLeafSize, m_Order.size());
+            out.insert(out.end(), m_Order.begin() + first, m_Order.begin() + last);
             continue;
         }
-        const int nLeft = static_cast<int>(&node - m_Nodes.data()) + 1;
-        stack[nDepth++] = node.nRight;
-        stack[nDepth++] = nLeft;
+        const std::vector<Box>& below = m_Levels[nLevel - 1];
+        if (2 * nBox + 1 < below.size()) pending.emplace_back(nLevel - 1, 2 * nBox + 1);
+        pending.emplace_back(nLevel - 1, 2 * nBox);
     }
     std::sort(out.begin(), out.end());
 }

@@ -32,18 +32,15 @@ private:
         double lo[3];
         double hi[3];
     };
-    struct Node {
-        Box box;
-        int nFirst;  // leaf: first position in m_Order
-        int nCount;  // leaf: number of faces; 0 for an inner node
-        int nRight;  // inner node: the right child (the left one follows it)
-    };
 
-    int BuildNode(std::vector<Box>& boxes, int nFirst, int nCount);
+    static void Unite(Box& into, const Box& box);
     static bool LineMeetsBox(const Box& box, const kzVec3d& eye, const kzVec3d& dir, double dMargin);
 
-    std::vector<Node> m_Nodes;
-    std::vector<int> m_Order;      // list positions, grouped by leaf
-    std::vector<int> m_Unbounded;  // faces with a corner that is not finite
+    // The faces in the order of their box centres along a Z-order curve, so
+    // that runs of neighbours make small leaves; above the leaves each level
+    // unites pairs of boxes of the level below, up to one root.
+    std::vector<int> m_Order;
+    std::vector<std::vector<Box>> m_Levels;  // m_Levels[0]: the leaves
+    std::vector<int> m_Unbounded;            // faces with a corner that is not finite
     double m_dExtent = 0.0;
 };
