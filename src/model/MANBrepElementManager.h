@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "math/DSList.h"
 #include "math/kzVec2f.h"
@@ -114,7 +115,9 @@ public:
     // Input: positions; 1-based corner indices of all faces one after the
     // other; corners per face; reverse links each face's corners backwards
     // (keeping the first). Indices are checked before anything is created:
-    // on bad input the reason goes to stdout and the result is null.
+    // on bad input the reason goes to stdout and the result is null. A face
+    // each of whose sides already lies between two earlier faces is left out
+    // with a report, so the solid may have fewer faces than the input.
     CBrepSolid* BuildSolid(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                            CDSList<int>& cornersPerFace, bool reverse);
     // texIndices: 1-based, one per corner, or empty for no texture coordinates.
@@ -161,9 +164,12 @@ private:
     enum class Shape { kPlain, kWithTexCoords };
     CBrepSolid* Build(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                       CDSList<int>& cornersPerFace, CDSList<kzVec2f>* texCoords,
-                      CDSList<int>* texIndices, bool reverse, Shape shape);
+                      CDSList<int>* texIndices, bool reverse, Shape shape,
+                      std::vector<uint8_t>* attached = nullptr);
+    // attached: which of the input faces were made (empty: all of them).
     void BindGroups(CBrepSolid* solid, CDSList<int>& faceGroups,
-                    std::map<int, std::string>& groupNames, bool echoNames);
+                    std::map<int, std::string>& groupNames, bool echoNames,
+                    const std::vector<uint8_t>& attached);
     void ForgetSelected(uint32_t id);
     void NoteSelectionChange() { m_bSelectionTouched = true; }
 

@@ -16,33 +16,34 @@
 
 namespace {
 
-// Open-addressing map from an unordered vertex-ID pair to the edge joining
-// them. Both directions of a pair must find the same edge, so the key is
-// (smaller ID, larger ID). Sized once for the half-edges to be paired (at
-// most one key each, so the load stays below 3/4 even when no half-edge
-// finds a mate, and near 3/8 on a closed mesh), it never rehashes.
-class EdgeMap {
+// Open-addressing map from an unordered pair of IDs (or corner indices) to a
+// value. Both directions of a pair must find the same entry, so the key is
+// (smaller, larger). Sized for the entries expected, it grows only when more
+// come, keeping the load below 3/4.
+template <class Value>
+class PairMap {
 public:
-    explicit EdgeMap(size_t halfEdges) {
+    explicit PairMap(size_t expected) {
         size_t capacity = 16;
-        while (capacity * 3 < halfEdges * 4) capacity <<= 1;
+        while (capacity * 3 < expected * 4) capacity <<= 1;
         m_Keys.assign(capacity, kEmpty);
-        m_Edges.assign(capacity, nullptr);
+        m_Values.assign(capacity, Value());
         m_Mask = capacity - 1;
     }
 
-    // The slot for the pair: holds its edge, or null when the pair is new
-    // (then Insert with the same slot).
+    // The slot for the pair: holds its value, or Value() when the pair is new
+    // (then Insert with the same slot, before any other Insert).
     size_t Probe(uint32_t a, uint32_t b) const {
         const uint64_t key = Key(a, b);
         size_t slot = Hash(key) & m_Mask;
         while (m_Keys[slot] != kEmpty && m_Keys[slot] != key) slot = (slot + 1) & m_Mask;
         return slot;
     }
-    CBrepEdge* At(size_t slot) const { return m_Edges[slot]; }
-    void Insert(size_t slot, uint32_t a, uint32_t b, CBrepEdge* e) {
+    Value& At(size_t slot) { return m_Values[slot]; }
+    void Insert(size_t slot, uint32_t a, uint32_t b, Value value) {
         m_Keys[slot] = Key(a, b);
-        m_Edges[slot] = e;
+        m_Values[slot] = value;
+        if (++m_Count * 4 > m_Keys.size() * 3) Grow();
     }
 
 private:
@@ -57,10 +58,27 @@ private:
         k ^= k >> 33;
         return k;
     }
+    void Grow() {
+        std::vector<uint64_t> keys(m_Keys.size() * 2, kEmpty);
+        std::vector<Value> values(keys.size(), Value());
+        m_Mask = keys.size() - 1;
+        for (size_t i = 0; i < m_Keys.size(); ++i) {
+            if (m_Keys[i] == kEmpty) continue;
+            size_t slot = Hash(m_Keys[i]) & m_Mask;
+            while (keys[slot] != kEmpty) slot = (slot + 1) & m_Mask;
+            keys[slot] = m_Keys[i];
+            values[slot] = m_Values[i];
+        }
+        m_Keys.swap(keys);
+        m_Values.swap(values);
+    }
     std::vector<uint64_t> m_Keys;
-    std::vector<CBrepEdge*> m_Edges;
+    std::vector<Value> m_Values;
     size_t m_Mask = 0;
+    size_t m_Count = 0;
 };
+
+using EdgeMap = PairMap<CBrepEdge*>;
 
 // Calls visit(f, h) for every half-edge h of the outer ring of each face of
 // the solid, f being the face's index in the solid's list.
@@ -135,6 +153,54 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
     return true;
 }
 
+// Which faces can be attached, in face order: a face each of whose sides
+// already lies between two earlier faces would only put a third face on every
+// side, and is left out (one flag per face, 0 for those). Repeating one face
+// ten million times thus costs its flags, not ten million faces with their
+// loops and half-edges. A face with a side that still has room is attached as
+// always, so manifold and merely non-manifold input builds as before. The
+// flags are empty when every face is attached.
+std::vector<uint8_t> AttachableFaces(const CDSList<int>& corners, const CDSList<int>& cornersPerFace,
+                                     int positionCount) {
+    // Half-edges per side so far (2 at most is all that is asked). About
+    // three sides per vertex on a closed triangle mesh; never more than the
+    // corners.
+    const size_t expected = std::min<size_t>(3 * static_cast<size_t>(positionCount),
+                                             static_cast<size_t>(corners.Size()));
+    PairMap<uint8_t> sides(expected);
+    std::vector<uint8_t> attach;
+    unsigned base = 0;
+    const int faceCount = cornersPerFace.Size();
+    for (int f = 0; f < faceCount; ++f) {
+        const int n = cornersPerFace.GetAt(f);
+        // Corners k and k + 1 (the last with the first) bound side k.
+        auto side = [&](int k, uint32_t* a, uint32_t* b) {
+            *a = static_cast<uint32_t>(corners.GetAt(base + k));
+            *b = static_cast<uint32_t>(corners.GetAt(base + (k + 1) % n));
+        };
+        bool full = true;
+        for (int k = 0; k < n && full; ++k) {
+            uint32_t a, b;
+            side(k, &a, &b);
+            full = sides.At(sides.Probe(a, b)) >= 2;
+        }
+        if (full) {
+            if (attach.empty()) attach.assign(faceCount, 1);
+            attach[f] = 0;
+        } else {
+            for (int k = 0; k < n; ++k) {
+                uint32_t a, b;
+                side(k, &a, &b);
+                const size_t slot = sides.Probe(a, b);
+                if (sides.At(slot) == 0) sides.Insert(slot, a, b, 1);
+                else if (sides.At(slot) < 2) ++sides.At(slot);
+            }
+        }
+        base += n;
+    }
+    return attach;
+}
+
 }  // namespace
 
 // Pairs the half-edges of every face's outer ring into edges: opposite (or,
@@ -181,8 +247,10 @@ bool CMANBrepElementManager::CanBuild(CDSList<kzVec3d>& positions, CDSList<int>&
 
 CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                                           CDSList<int>& cornersPerFace, CDSList<kzVec2f>* texCoords,
-                                          CDSList<int>* texIndices, bool reverse, Shape shape) {
+                                          CDSList<int>* texIndices, bool reverse, Shape shape,
+                                          std::vector<uint8_t>* attachedOut) {
     if (!CanBuild(positions, corners, cornersPerFace, texCoords, texIndices)) return nullptr;
+    const std::vector<uint8_t> attached = AttachableFaces(corners, cornersPerFace, positions.Size());
 
     CBrepSolid* solid = CreateSolid();
     const int vertexCount = positions.Size();
@@ -200,17 +268,26 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
     }
 
     const int faceCount = cornersPerFace.Size();
-    solid->m_FaceList.SetSize(faceCount);
+    const int attachedCount =
+        attached.empty() ? faceCount : static_cast<int>(std::count(attached.begin(), attached.end(), 1));
+    solid->m_FaceList.SetSize(attachedCount);
+    platform::ReportLimit leftOut(std::cout);
     unsigned base = 0;
-    for (int f = 0; f < faceCount; ++f) {
+    for (int f = 0, made = 0; f < faceCount; ++f) {
+        const int n = cornersPerFace.GetAt(f);
+        if (!attached.empty() && !attached[f]) {
+            if (leftOut.Take())
+                std::cout << "face " << f << " is not attached: each of its sides already joins two faces\n";
+            base += n;
+            continue;
+        }
         CBrepFace* face = CreateFace();
         face->m_Solid = solid;
-        solid->m_FaceList.SetAt(f, face);
+        solid->m_FaceList.SetAt(made++, face);
         CBrepLoop* loop = CreateLoop();
         loop->m_Face = face;
         face->m_LoopList.Add(loop);
 
-        const int n = cornersPerFace.GetAt(f);
         CBrepHalfEdge* h0 = nullptr;
         for (int k = 0; k < n; ++k) {
             CBrepHalfEdge* h = CreateHalfEdge();
@@ -240,6 +317,7 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
     if (report) std::cout << "Number of halfedge: " << m_HalfEdgeList.Size() << "\n";
     LinkEdges(*this, solid, report);
     std::cout.flush();
+    if (attachedOut) *attachedOut = attached;
     return solid;
 }
 
@@ -268,7 +346,8 @@ CBrepSolid* CMANBrepElementManager::BuildSolidWithMaterial(CDSList<kzVec3d>& pos
 }
 
 void CMANBrepElementManager::BindGroups(CBrepSolid* solid, CDSList<int>& faceGroups,
-                                        std::map<int, std::string>& groupNames, bool echoNames) {
+                                        std::map<int, std::string>& groupNames, bool echoNames,
+                                        const std::vector<uint8_t>& attached) {
     const CDSList<CMaterial*> materials = m_MaterialManager.GetMaterialList();
     // Group number -> index of the (last) material carrying its name.
     std::map<int, int> bound;
@@ -281,11 +360,15 @@ void CMANBrepElementManager::BindGroups(CBrepSolid* solid, CDSList<int>& faceGro
     }
 
     const int faceCount = solid->m_FaceList.Size();
-    GS_ASSERT(faceGroups.Size() == faceCount);
+    const int inputFaces = attached.empty() ? faceCount : static_cast<int>(attached.size());
+    GS_ASSERT(faceGroups.Size() == inputFaces);
     CMaterial* fallback = m_MaterialManager.GetDefaultMaterial();
-    for (int f = 0; f < faceCount; ++f) {
+    // input: the face of the builder's input that solid face f was made from
+    // (further on when faces were left out).
+    for (int f = 0, input = 0; f < faceCount; ++f, ++input) {
+        while (input < inputFaces && !attached.empty() && !attached[input]) ++input;
         // A face beyond a short group list counts as ungrouped.
-        const int group = f < faceGroups.Size() ? faceGroups.GetAt(f) : 0;
+        const int group = input < faceGroups.Size() ? faceGroups.GetAt(input) : 0;
         CMaterial* material = fallback;
         if (group != 0) {
             auto it = bound.find(group);
@@ -302,10 +385,11 @@ CBrepSolid* CMANBrepElementManager::BuildSolidWithMaterials(
     CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
     CDSList<kzVec2f>& texCoords, CDSList<int>& texIndices, CDSList<int>& faceGroups,
     std::map<int, std::string>& groupNames, bool reverse) {
-    CBrepSolid* solid =
-        BuildSolidWithTexCoords(positions, corners, cornersPerFace, texCoords, texIndices, reverse);
+    std::vector<uint8_t> attached;
+    CBrepSolid* solid = Build(positions, corners, cornersPerFace, &texCoords, &texIndices, reverse,
+                              Shape::kWithTexCoords, &attached);
     if (!solid) return nullptr;
-    BindGroups(solid, faceGroups, groupNames, false);
+    BindGroups(solid, faceGroups, groupNames, false, attached);
     std::cout.flush();
     return solid;
 }
@@ -315,8 +399,9 @@ CBrepSolid* CMANBrepElementManager::BuildSolidWithTextures(
     CDSList<kzVec2f>& texCoords, CDSList<int>& texIndices, CDSList<int>& faceGroups,
     std::map<int, std::string>& groupNames, std::map<std::string, std::string> materialFiles,
     bool reverse) {
-    CBrepSolid* solid =
-        BuildSolidWithTexCoords(positions, corners, cornersPerFace, texCoords, texIndices, reverse);
+    std::vector<uint8_t> attached;
+    CBrepSolid* solid = Build(positions, corners, cornersPerFace, &texCoords, &texIndices, reverse,
+                              Shape::kWithTexCoords, &attached);
     if (!solid) return nullptr;
 
     // One new texture per image of the library, given to every material
@@ -335,7 +420,7 @@ CBrepSolid* CMANBrepElementManager::BuildSolidWithTextures(
             }
         }
     }
-    BindGroups(solid, faceGroups, groupNames, true);
+    BindGroups(solid, faceGroups, groupNames, true, attached);
     std::cout.flush();
     return solid;
 }

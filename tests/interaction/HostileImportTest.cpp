@@ -202,10 +202,25 @@ TEST_F(HostileImportTest, RepeatedLinesAreReadOnceAndReportedOnceInAHundred)
     EXPECT_EQ(testsupport::CountOf(out.console, "Can not open the PPM file!"), 1);
     EXPECT_EQ(testsupport::CountOf(out.console, "Unknow token!"), 100);
     EXPECT_NE(out.console.find("... and 150 more"), std::string::npos);
-    // Every face after the second adds a third half-edge to each of its three
-    // edges: 3 x 2998 reports, of which 100 are shown.
-    EXPECT_EQ(testsupport::CountOf(out.console, "Edge has already two halfedges"), 100);
-    EXPECT_NE(out.console.find("... and 8894 more"), std::string::npos) << out.console.substr(0, 2000);
+    // The first two faces close the triangle's three sides; each face after
+    // them has no side left and is not attached: 2998 reports, 100 shown.
+    EXPECT_EQ(Model()->GetFaceList().Size(), 2);
+    EXPECT_EQ(testsupport::CountOf(out.console, "is not attached"), 100);
+    EXPECT_NE(out.console.find("... and 2898 more"), std::string::npos) << out.console.substr(0, 2000);
+}
+
+// One face line repeated 300,000 times (ten million took 6.2 GB): the model
+// holds the two faces that fit, so what the import keeps is bounded by the
+// distinct faces, however often the file repeats one.
+TEST_F(HostileImportTest, OneFaceRepeatedOverAndOverBuildsTwoFaces)
+{
+    const Outcome out = ImportOverCube("v 0 0 0\nv 1 0 0\nv 0 1 0\n" + Repeat("f 1 2 3\n", 300000));
+    ASSERT_FALSE(out.cubeKept);
+    EXPECT_EQ(Model()->GetFaceList().Size(), 2);
+    // Nothing beyond them was made: the cube went with the import.
+    EXPECT_EQ(Elements().GetFaceList().Size(), 2);
+    EXPECT_EQ(Elements().GetHalfEdgeList().Size(), 6);
+    EXPECT_NE(out.console.find("... and 299898 more"), std::string::npos);
 }
 
 }  // namespace

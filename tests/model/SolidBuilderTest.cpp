@@ -118,6 +118,72 @@ TEST(SolidBuilder, ThirdFaceOnAnEdgeReplacesTheSecond) {
     EXPECT_EQ(HalfEdgeOf(s, s->m_FaceList.GetAt(1), 1, 0)->m_Edge, e);
 }
 
+// A face can only be attached where one of its sides still has room: one
+// whose every side already lies between two earlier faces is left out with a
+// report (ten million copies of one triangle would otherwise cost ten million
+// faces). Faces with a side left, however non-manifold, are built as before.
+TEST(SolidBuilder, FaceWhoseEverySideIsTakenIsLeftOut) {
+    struct Case {
+        const char* name;
+        IndexedMesh mesh;
+        int attached;
+        std::vector<int> leftOut;
+    };
+    IndexedMesh tetraAgain = testsupport::Tetrahedron();
+    tetraAgain.AddFace({2, 3, 4});  // one of its faces again: all three sides closed
+    tetraAgain.AddFace({1, 2, 3});
+    IndexedMesh thrice;
+    for (int i = 0; i < 4; ++i) thrice.AddPosition(i & 1, i >> 1, 0);
+    thrice.AddFace({1, 2, 3});
+    thrice.AddFace({1, 3, 2});
+    thrice.AddFace({1, 2, 3});
+    thrice.AddFace({2, 1, 4});  // side 1-2 is taken, the other two are new
+    IndexedMesh point = TwoTriangles();
+    for (int i = 0; i < 3; ++i) point.AddFace({4});
+    const Case cases[] = {
+        {"a closed solid with two of its faces again", tetraAgain, 4, {4, 5}},
+        {"one triangle three times, then one with sides left", thrice, 3, {2}},
+        {"a one-corner face three times", point, 4, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMANBrepElementManager m;
+        IndexedMesh mesh = c.mesh;
+        CBrepSolid* s = nullptr;
+        const std::string out =
+            Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->m_FaceList.Size(), c.attached);
+        // Nothing is made for a face left out, so no ID is spent on it.
+        EXPECT_EQ(m.GetFaceList().Size(), c.attached);
+        EXPECT_EQ(CountOf(out, "is not attached"), static_cast<int>(c.leftOut.size())) << out;
+        for (int f : c.leftOut)
+            EXPECT_NE(out.find("face " + std::to_string(f) + " is not attached"), std::string::npos) << out;
+    }
+
+    // The material groups follow the faces that were made.
+    CMANBrepElementManager m;
+    CMANMaterialManager& lib = m.GetMaterialManager();
+    CMaterial* a = lib.CreateMaterial();
+    a->SetName("A");
+    lib.CreateMaterial()->SetName("B");
+    IndexedMesh mesh = thrice;
+    CDSList<int> groups;
+    for (int g : {1, 1, 2, 1}) groups.Add(g);
+    std::map<int, std::string> names = {{1, "A"}, {2, "B"}};
+    CDSList<kzVec2f> noTex;
+    CDSList<int> noTexIndices;
+    CBrepSolid* s = nullptr;
+    Captured([&] {
+        s = m.BuildSolidWithMaterials(mesh.positions, mesh.corners, mesh.cornersPerFace, noTex, noTexIndices,
+                                      groups, names, false);
+    });
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->m_FaceList.Size(), 3);
+    EXPECT_EQ(RingIndices(s, s->m_FaceList.GetAt(2)), (std::vector<int>{1, 0, 3}));
+    EXPECT_EQ(s->m_FaceList.GetAt(2)->m_Material, a);
+}
+
 TEST(SolidBuilder, OneCornerFaceIsReportedAndKeyedOnItsVertex) {
     CMANBrepElementManager m;
     IndexedMesh mesh = TwoTriangles();
@@ -204,9 +270,7 @@ TEST(SolidBuilder, GroupsBindToMaterialsByName) {
     CMaterial* a2 = lib.CreateMaterial();
     a2->SetName("A");  // the last material of a name wins
 
-    IndexedMesh mesh;
-    for (int i = 0; i < 4; ++i) mesh.AddPosition(i & 1, i >> 1, 0);
-    for (int f = 0; f < 6; ++f) mesh.AddFace({1, 2, 3});
+    IndexedMesh mesh = testsupport::Fan(6, false);
     CDSList<int> groups;
     for (int g : {0, 1, 1, 2, 3, 4}) groups.Add(g);
     std::map<int, std::string> names = {{1, "A"}, {2, "B"}, {3, "A"}, {4, "Nowhere"}};
