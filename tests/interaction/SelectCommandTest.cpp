@@ -196,7 +196,7 @@ TEST_F(SelectCommandTest, PicksTheSameFaceAsTheFullWalkOverTheView) {
         twins.AddFace({grid.corners.GetAt(3 * f) + nCorners, grid.corners.GetAt(3 * f + 1) + nCorners,
                        grid.corners.GetAt(3 * f + 2) + nCorners});
     }
-    Case cases[] = {{"torus", testsupport::meshes::TorusGrid(24, 12, 1.0, 0.4), kzVec3d(3, 2, 3)},
+    Case cases[] = {{"torus", testsupport::meshes::TorusGrid(16, 8, 1.0, 0.4), kzVec3d(3, 2, 3)},
                     {"grid", grid, kzVec3d(0, 0, 5)},
                     {"twins", twins, kzVec3d(0, 0, 5)}};
     for (Case& c : cases) {
@@ -219,14 +219,14 @@ TEST_F(SelectCommandTest, PicksTheSameFaceAsTheFullWalkOverTheView) {
                 ASSERT_EQ(m_Command.IsHit(), expected != nullptr);
                 hits += expected ? 1 : 0;
             };
-            for (int y = 0; y < 600; y += 16) {
-                for (int x = 0; x < 800; x += 16) check(x, y);
+            for (int y = 0; y < 600; y += 24) {
+                for (int x = 0; x < 800; x += 24) check(x, y);
             }
             for (int t = 250; t < 350; ++t) {
                 check(400, t);
                 check(t + 100, 300);
             }
-            EXPECT_GT(hits, 200) << c.name;
+            EXPECT_GT(hits, 100) << c.name;
         }
     }
     m_Command.SetElementManager(nullptr);

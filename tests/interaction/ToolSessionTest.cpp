@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -259,8 +260,17 @@ TEST_F(ToolSessionTest, ANewWorkspaceIsPickedInAndTheOldOneIsNotTouched) {
 TEST_F(ToolSessionTest, HoverPicksInTheModelAsItIsAfterAMoveAndAnImport) {
     auto expectHoverAsFullWalk = [&](const char* step) {
         int hits = 0;
-        for (int y = 10; y < 600; y += 30) {
-            for (int x = 10; x < 800; x += 30) {
+        // The pixels around the model, which fills a small part of the view.
+        int x0 = 800, x1 = 0, y0 = 600, y1 = 0;
+        for (int i = 0; i < Model()->GetVertexList().Size(); ++i) {
+            const auto p = PixelOf(Camera(), Model()->GetVertexList().GetAt(i)->GetPosition());
+            x0 = std::min(x0, p.first - 10);
+            x1 = std::max(x1, p.first + 10);
+            y0 = std::min(y0, p.second - 10);
+            y1 = std::max(y1, p.second + 10);
+        }
+        for (int y = y0; y <= y1; y += (y1 - y0) / 12 + 1) {
+            for (int x = x0; x <= x1; x += (x1 - x0) / 12 + 1) {
                 Move(x, y);
                 CBrepFace* f = interaction_test::FaceByFullWalk(Camera(), Model(), ScreenToNearPlane(Camera(), x, y));
                 ASSERT_EQ(Hover().Size(), f ? 1 : 0) << step << " at " << x << ", " << y;
@@ -270,7 +280,7 @@ TEST_F(ToolSessionTest, HoverPicksInTheModelAsItIsAfterAMoveAndAnImport) {
                 }
             }
         }
-        EXPECT_GT(hits, 5) << step;
+        EXPECT_GT(hits, 50) << step;
     };
     expectHoverAsFullWalk("imported");
 
