@@ -1,7 +1,10 @@
 // One frame of the renderer on the headless OpenGL surface (Mesa llvmpipe):
-// a closed torus of about 100k triangles, 800 x 600, in each draw mode.
-// Every polygon, edge and point goes through immediate mode, as in the
-// program, so the figure is dominated by the per-vertex GL calls.
+// a closed torus of about 100k triangles, 800 x 600, in each draw mode, from
+// the kept vertex arrays and, for comparison in the same run, walked in
+// immediate mode as before; the peer is a bare glDrawArrays of the same
+// triangles and edges. Then a million faces: the default mode while the
+// camera orbits, and the first frame after a change of the model, which
+// rebuilds the arrays.
 //
 // Each timed frame ends with glFinish, so the rasteriser's work is counted.
 // Run with freed memory kept for reuse:
@@ -11,6 +14,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -67,7 +71,8 @@ struct Scene {
 };
 
 // range(0): the flag word (0x8 shaded with face normals, 0x2000 with vertex
-// normals, 0xC the default shaded + wireframe, 0x4 wireframe, 0x200 points).
+// normals, 0xC the default shaded + wireframe, 0x4 wireframe, 0x200 points);
+// range(1): 1 from the kept arrays, 0 walked in immediate mode.
 void BM_RenderFrame(benchmark::State& state)
 {
     Scene scene;
@@ -76,22 +81,64 @@ void BM_RenderFrame(benchmark::State& state)
         return;
     }
     scene.view.SetFlags(static_cast<uint32_t>(state.range(0)));
-    scene.Frame();  // first frame untimed: driver warm-up
+    scene.view.SetDrawArrays(state.range(1) != 0);
+    scene.Frame();  // first frame untimed: driver warm-up, arrays built
     for (auto _ : state)
         scene.Frame();
     state.counters["faces"] = scene.faces;
     state.counters["faces/s"] =
         benchmark::Counter(scene.faces, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["array_MB"] = static_cast<double>(scene.view.GetDrawArraysBytes()) / 1e6;
 }
 
 BENCHMARK(BM_RenderFrame)
-    ->Arg(0x8)
-    ->Arg(0x2000)
-    ->Arg(0xC)
-    ->Arg(0x4)
-    ->Arg(0x200)
+    ->ArgsProduct({{0x8, 0x2000, 0xC, 0x4, 0x200}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// A million faces (708 x 708 x 2) in the default mode, the camera a step
+// further round the model each frame, as the orbit tool turns it.
+void BM_OrbitMillionFaces(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Make(708, 708)) {
+        state.SkipWithError("no offscreen OpenGL surface");
+        return;
+    }
+    scene.view.SetDrawArrays(state.range(0) != 0);
+    scene.Frame();
+    double angle = 0;
+    for (auto _ : state) {
+        angle += 0.05;
+        scene.view.GetCamera()->SetLookAt(kzVec3d(4.2 * std::cos(angle), 2, 4.2 * std::sin(angle)),
+                                          kzVec3d(0, 0, 0), kzVec3d(0, 1, 0));
+        scene.Frame();
+    }
+    state.counters["faces"] = scene.faces;
+    state.counters["frames/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["array_MB"] = static_cast<double>(scene.view.GetDrawArraysBytes()) / 1e6;
+}
+
+BENCHMARK(BM_OrbitMillionFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The first frame after a change of the model (a move step, a command):
+// the arrays of a million faces are built again, then drawn.
+void BM_FirstFrameAfterChange(benchmark::State& state)
+{
+    Scene scene;
+    if (!scene.Make(708, 708)) {
+        state.SkipWithError("no offscreen OpenGL surface");
+        return;
+    }
+    scene.Frame();
+    for (auto _ : state) {
+        scene.workspace.m_ElementManager.NoteModelChange();
+        scene.Frame();
+    }
+    state.counters["faces"] = scene.faces;
+}
+
+BENCHMARK(BM_FirstFrameAfterChange)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 // The peer of the frame: the same triangles with their vertex normals, and
 // the same edges, from client-side vertex arrays in two glDrawArrays calls,

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "interaction/DrawArrays.h"
 #include "interaction/Workspace.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -21,6 +23,9 @@
 #include "platform/StatusPane.h"
 
 namespace {
+
+using drawing::EdgeEnds;
+using drawing::OuterRing;
 
 void Vertex(const kzVec3d& p)
 {
@@ -40,15 +45,6 @@ void Colour(float r, float g, float b)
 bool HasFaceShading(uint32_t flags)
 {
     return (flags & (view::kFaceNormals | view::kVertexNormals)) != 0;
-}
-
-// The first loop's first half-edge, or null for a face without a ring.
-CBrepHalfEdge* OuterRing(CBrepFace* face)
-{
-    CDSList<CBrepLoop*>& loops = face->GetLoopList();
-    if (loops.Size() == 0 || !loops.GetAt(0))
-        return nullptr;
-    return loops.GetAt(0)->GetFirstHalfEdge();
 }
 
 // Whether the ring closes after exactly three half-edges.
@@ -81,13 +77,52 @@ void RingCorners(CBrepHalfEdge* first, bool vertexNormals)
 }
 
 // One face as a polygon: the face normal first where asked, then its corners.
+// A triangle goes as the face pass sends it, so that a highlight drawn over
+// the face meets exactly the depths of the face and covers it whole.
 void FacePolygon(CBrepFace* face, CBrepHalfEdge* first, bool faceNormals, bool vertexNormals)
 {
     if (faceNormals)
         Normal(face->GetNormal());
-    glBegin(GL_POLYGON);
+    glBegin(IsTriangle(first) ? GL_TRIANGLES : GL_POLYGON);
     RingCorners(first, vertexNormals);
     glEnd();
+}
+
+// Client-side arrays for one batch: positions, and normals and texture
+// coordinates where given. Switched off again after the batch, so no other
+// user of the context inherits them.
+void ArraysOn(const std::vector<float>& positions, const std::vector<float>* normals = nullptr,
+              const std::vector<float>* texCoords = nullptr)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, positions.data());
+    if (normals) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, normals->data());
+    }
+    if (texCoords) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords->data());
+    }
+}
+
+void ArraysOff()
+{
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void DrawRange(GLenum mode, int first, int count)
+{
+    if (count > 0)
+        glDrawArrays(mode, first, count);
+}
+
+int Corners(const std::vector<float>& positions)
+{
+    return static_cast<int>(positions.size() / 3);
 }
 
 // One unlit batch of points or lines in one colour, with its own point size
@@ -125,19 +160,6 @@ void PointSet(const CDSList<kzVec3d>& points, const float rgb[3])
         for (int i = 0; i < points.Size(); ++i)
             Vertex(points.GetAt(i));
     });
-}
-
-// End points of an edge as the wireframe draws it: the start of each
-// half-edge, or, where one is missing (a border), the end of the other.
-bool EdgeEnds(CBrepEdge* edge, CBrepVertex*& a, CBrepVertex*& b)
-{
-    CBrepHalfEdge* h1 = edge->GetHalfEdge1();
-    CBrepHalfEdge* h2 = edge->GetHalfEdge2();
-    if (!h1 && !h2)
-        return false;
-    a = h1 ? h1->GetVertex() : (h2->GetNext() ? h2->GetNext()->GetVertex() : nullptr);
-    b = h2 ? h2->GetVertex() : (h1->GetNext() ? h1->GetNext()->GetVertex() : nullptr);
-    return a && b;
 }
 
 // Highlight colour: red for the selection; under the cursor yellow when the
@@ -179,7 +201,7 @@ void LightColour(GLenum light, GLenum part, const kzVec3f& c)
 
 }  // namespace
 
-CGlint3DView::CGlint3DView() = default;
+CGlint3DView::CGlint3DView() : m_pArrays(std::make_unique<CDrawArrays>()) {}
 
 CGlint3DView::~CGlint3DView() = default;
 
@@ -241,6 +263,7 @@ void CGlint3DView::ForgetModel()
     m_pNewMesh = nullptr;
     m_HoverList.RemoveAll();
     m_pStatusSolid = nullptr;
+    m_pArrays->Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -280,10 +303,12 @@ int CGlint3DView::Render()
     if (MakeCurrent() != 0)
         return -1;
     DropStaleNewMesh();
+    m_pArrays->BeginFrame(ElementManager());
     SetupFrame();
     DrawScene();
     if (m_nFlags & view::kSplats)
         DrawSplats();
+    m_pArrays->EndFrame();
     SwapBuffers();
     ReleaseCurrent();
     return 0;
@@ -575,6 +600,8 @@ void CGlint3DView::DrawLeaf(CSceneLeaf* leaf)
 
 void CGlint3DView::DrawEdges(CBrepSolid* solid)
 {
+    if (DrawEdgeArrays(solid))
+        return;
     glDisable(GL_LIGHTING);
     glLineWidth(1.0f);
     CDSList<CBrepEdge*>& edges = solid->GetEdgeList();
@@ -625,6 +652,8 @@ void CGlint3DView::DrawFaces(CBrepSolid* solid)
     CMANBrepElementManager* elements = ElementManager();
     const CMaterial* fallback =
         elements ? elements->GetMaterialManager().GetDefaultMaterial() : nullptr;
+    if (DrawFaceArrays(solid, fallback))
+        return;
     const bool faceNormals = (m_nFlags & view::kFaceNormals) != 0;
     const bool vertexNormals = (m_nFlags & view::kVertexNormals) != 0;
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -668,6 +697,8 @@ void CGlint3DView::DrawFaces(CBrepSolid* solid)
 
 void CGlint3DView::DrawTexturedFaces(CBrepSolid* solid)
 {
+    if (DrawTexturedArrays(solid))
+        return;
     CDSList<CBrepFace*>& faces = solid->GetFaceList();
     for (int i = 0; i < faces.Size(); ++i) {
         CBrepFace* face = faces.GetAt(i);
@@ -698,6 +729,8 @@ void CGlint3DView::DrawTexturedFaces(CBrepSolid* solid)
 
 void CGlint3DView::DrawPoints(CBrepSolid* solid)
 {
+    if (DrawPointArrays(solid))
+        return;
     glDisable(GL_LIGHTING);
     CDSList<CBrepVertex*>& vertices = solid->GetVertexList();
     const kzVec3d zero(0, 0, 0);
@@ -751,6 +784,112 @@ void CGlint3DView::SetMaterial(const CMaterial* material)
     glMaterialf(GL_FRONT, GL_SHININESS, material->m_Shininess);
     glMaterialfv(GL_FRONT, GL_EMISSION, emission);
 }
+
+// ---------------------------------------------------------------------------
+// Solids from the kept arrays: each returns false when it has none, and the
+// caller walks the solid instead.
+
+bool CGlint3DView::DrawEdgeArrays(CBrepSolid* solid)
+{
+    const CEdgeArrays* arrays = m_bDrawArrays ? m_pArrays->Edges(solid) : nullptr;
+    if (!arrays)
+        return false;
+    glDisable(GL_LIGHTING);
+    glLineWidth(1.0f);
+    ArraysOn(arrays->positions);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, 0, arrays->colours.data());
+    DrawRange(GL_LINES, 0, Corners(arrays->positions));
+    glDisableClientState(GL_COLOR_ARRAY);
+    if (m_nFlags & view::kBoundaryEdges) {
+        glPushAttrib(GL_LINE_BIT);
+        glLineWidth(2.0f);
+        Colour(0.2f, 1, 0.2f);
+        ArraysOn(arrays->borders);
+        DrawRange(GL_LINES, 0, Corners(arrays->borders));
+        glPopAttrib();
+    }
+    ArraysOff();
+    glEnable(GL_LIGHTING);
+    return true;
+}
+
+const CFaceArrays* CGlint3DView::FaceArrays(CBrepSolid* solid)
+{
+    // Vertex normals win where both kinds are asked for, as in immediate
+    // mode, where each corner's normal replaced the face's.
+    return m_bDrawArrays ? m_pArrays->Faces(solid, (m_nFlags & view::kVertexNormals) != 0) : nullptr;
+}
+
+bool CGlint3DView::DrawFaceArrays(CBrepSolid* solid, const CMaterial* fallback)
+{
+    const CFaceArrays* arrays = FaceArrays(solid);
+    if (!arrays)
+        return false;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    ArraysOn(arrays->positions, &arrays->normals);
+    const CMaterial* applied = nullptr;
+    for (const CDrawRun& run : arrays->runs) {
+        const CMaterial* material = run.pKey ? static_cast<const CMaterial*>(run.pKey) : fallback;
+        if (material != applied) {
+            SetMaterial(material);
+            applied = material;
+        }
+        DrawRange(GL_TRIANGLES, run.nFirst, run.nCount);
+    }
+    ArraysOff();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+bool CGlint3DView::DrawTexturedArrays(CBrepSolid* solid)
+{
+    const CTexturedArrays* arrays = m_bDrawArrays ? m_pArrays->Textured(solid) : nullptr;
+    if (!arrays)
+        return false;
+    ArraysOn(arrays->positions, &arrays->normals, &arrays->texCoords);
+    for (const CDrawRun& run : arrays->runs) {
+        CTexture* texture = static_cast<CTexture*>(run.pKey);
+        // A texture whose picture never loaded got no OpenGL name this frame.
+        if (texture && texture->GetTextureName() != 0) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture->GetTextureName());
+        }
+        DrawRange(GL_TRIANGLES, run.nFirst, run.nCount);
+        glDisable(GL_TEXTURE_2D);
+    }
+    ArraysOff();
+    return true;
+}
+
+bool CGlint3DView::DrawPointArrays(CBrepSolid* solid)
+{
+    const CPointArrays* arrays = m_bDrawArrays ? m_pArrays->Points(solid) : nullptr;
+    if (!arrays)
+        return false;
+    glDisable(GL_LIGHTING);
+    glPushAttrib(GL_POINT_BIT);
+    glPointSize(1.0f);
+    ArraysOn(arrays->positions);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(3, GL_FLOAT, 0, arrays->colours.data());
+    DrawRange(GL_POINTS, 0, Corners(arrays->positions));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glPopAttrib();
+
+    glPushAttrib(GL_POINT_BIT);
+    glPointSize(4.0f);
+    Colour(0.5f, 1, 0.2f);
+    ArraysOn(arrays->selected);
+    DrawRange(GL_POINTS, 0, Corners(arrays->selected));
+    glPopAttrib();
+    ArraysOff();
+    glEnable(GL_LIGHTING);
+    return true;
+}
+
+std::size_t CGlint3DView::GetDrawArraysBytes() const { return m_pArrays->Bytes(); }
 
 // ---------------------------------------------------------------------------
 // Highlights
@@ -836,6 +975,17 @@ void CGlint3DView::DrawSelectedSolid(CBrepSolid* solid, bool selection)
 {
     const bool faceNormals = (m_nFlags & (view::kFaceNormals | view::kNewMesh)) != 0;
     const bool vertexNormals = (m_nFlags & view::kVertexNormals) != 0;
+    // The arrays carry one normal per corner: with neither kind asked for
+    // the polygons would take whatever normal came last.
+    const CFaceArrays* arrays = faceNormals || vertexNormals ? FaceArrays(solid) : nullptr;
+    if (arrays) {
+        HighlightFill(selection, solid->IsSelected(), [&] {
+            ArraysOn(arrays->positions, &arrays->normals);
+            DrawRange(GL_TRIANGLES, 0, static_cast<int>(arrays->positions.size() / 3));
+            ArraysOff();
+        });
+        return;
+    }
     HighlightFill(selection, solid->IsSelected(), [&] {
         CDSList<CBrepFace*>& faces = solid->GetFaceList();
         for (int i = 0; i < faces.Size(); ++i) {

@@ -2,12 +2,17 @@
 // The OpenGL renderer of the view: the context it draws with, the camera,
 // the display flag word and the overlay data that the reconstruction
 // commands hand over. Everything is drawn by one synchronous entry, Render,
-// with fixed-function OpenGL 1.1 in immediate mode.
+// with fixed-function OpenGL 1.1.
 //
-// The renderer holds no model: each frame it walks the scene, the lights,
-// the splats and the selection of the workspace it is bound to.
+// Each frame walks the scene, the lights, the splats and the selection of
+// the workspace it is bound to. The solids themselves are drawn from
+// client-side vertex arrays kept between frames (see DrawArrays.h) while
+// the element manager's revisions stay the same; everything else, and any
+// solid whose arrays cannot be had, is drawn in immediate mode.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "interaction/Camera.h"
 #include "math/DSList.h"
@@ -31,6 +36,8 @@ class CSceneGroup;
 class CSceneLeaf;
 class CMaterial;
 class CSplat;
+class CDrawArrays;
+struct CFaceArrays;
 
 // Bits of the display flag word.
 namespace view {
@@ -153,6 +160,13 @@ public:
     // One splat outline, for the splat tool's rubber band (context current).
     void DrawSplat(CSplat splat);
 
+    // Solids from the kept vertex arrays (the default), or walked in
+    // immediate mode every frame: the reference the arrays are held to.
+    void SetDrawArrays(bool on) { m_bDrawArrays = on; }
+    bool GetDrawArrays() const { return m_bDrawArrays; }
+    // Bytes the kept arrays hold.
+    std::size_t GetDrawArraysBytes() const;
+
     // ---- Pass-throughs to the bound workspace ----
     CMANSceneManager* GetSceneManager();
     CMANBrepElementManager* GetElementManager() { return ElementManager(); }
@@ -188,6 +202,11 @@ private:
     void DrawTexturedFaces(CBrepSolid* solid);
     void DrawPoints(CBrepSolid* solid);
     void SetMaterial(const CMaterial* material);
+    bool DrawEdgeArrays(CBrepSolid* solid);
+    bool DrawFaceArrays(CBrepSolid* solid, const CMaterial* fallback);
+    bool DrawTexturedArrays(CBrepSolid* solid);
+    bool DrawPointArrays(CBrepSolid* solid);
+    const CFaceArrays* FaceArrays(CBrepSolid* solid);
     void DrawHighlights(const CDSList<uint32_t>& ids, bool selection);
     void DrawSelectedVertex(CBrepVertex* vertex, bool selection);
     void DrawSelectedEdge(CBrepEdge* edge, bool selection);
@@ -211,4 +230,6 @@ private:
     void* m_pParentWnd = nullptr;
     // The solid whose counts the status bar shows, chosen during the scene.
     CBrepSolid* m_pStatusSolid = nullptr;
+    std::unique_ptr<CDrawArrays> m_pArrays;
+    bool m_bDrawArrays = true;
 };
