@@ -119,7 +119,7 @@ void BM_OrbitMillionFaces(benchmark::State& state)
     state.counters["array_MB"] = static_cast<double>(scene.view.GetDrawArraysBytes()) / 1e6;
 }
 
-BENCHMARK(BM_OrbitMillionFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_OrbitMillionFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The first frame after a change of the model (a move step, a command):
 // the arrays of a million faces are built again, then drawn.
@@ -138,7 +138,7 @@ void BM_FirstFrameAfterChange(benchmark::State& state)
     state.counters["faces"] = scene.faces;
 }
 
-BENCHMARK(BM_FirstFrameAfterChange)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_FirstFrameAfterChange)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The peer of the frame: the same triangles with their vertex normals, and
 // the same edges, from client-side vertex arrays in two glDrawArrays calls,

@@ -95,45 +95,53 @@ bool Countable(const std::vector<float>& positions)
     return positions.size() / 3 <= static_cast<std::size_t>(INT_MAX);
 }
 
-std::unique_ptr<CFaceArrays> BuildFaces(CBrepSolid* solid, bool vertexNormals)
+// Every face's triangles into positions, corner(face, h) adding what else
+// each corner carries; runs change with key(face).
+template <class Corner, class Key>
+void FanFaces(CBrepSolid* solid, std::vector<float>& positions, std::vector<CDrawRun>& runs,
+              Corner&& corner, Key&& key)
 {
-    auto arrays = std::make_unique<CFaceArrays>();
-    arrays->bVertexNormals = vertexNormals;
     CDSList<CBrepFace*>& faces = solid->GetFaceList();
-    arrays->positions.reserve(9 * static_cast<std::size_t>(faces.Size()));
-    arrays->normals.reserve(9 * static_cast<std::size_t>(faces.Size()));
+    positions.reserve(9 * static_cast<std::size_t>(faces.Size()));
     std::vector<CBrepHalfEdge*> ring;
     for (int i = 0; i < faces.Size(); ++i) {
         CBrepFace* face = faces.GetAt(i);
         RingOf(face, ring);
-        const int first = static_cast<int>(arrays->positions.size() / 3);
+        const int first = static_cast<int>(positions.size() / 3);
         const int count = Fan(ring, [&](CBrepHalfEdge* h) {
-            Put(arrays->positions, h->GetVertex()->GetPosition());
-            Put(arrays->normals, vertexNormals ? h->GetVertex()->GetNormal() : face->GetNormal());
+            Put(positions, h->GetVertex()->GetPosition());
+            corner(face, h);
         });
-        Extend(arrays->runs, face ? face->m_Material : nullptr, first, count);
+        if (face)
+            Extend(runs, key(face), first, count);
     }
+}
+
+std::unique_ptr<CFaceArrays> BuildFaces(CBrepSolid* solid, bool vertexNormals)
+{
+    auto arrays = std::make_unique<CFaceArrays>();
+    arrays->bVertexNormals = vertexNormals;
+    arrays->normals.reserve(9 * static_cast<std::size_t>(solid->GetFaceList().Size()));
+    FanFaces(
+        solid, arrays->positions, arrays->runs,
+        [&](CBrepFace* face, CBrepHalfEdge* h) {
+            Put(arrays->normals, vertexNormals ? h->GetVertex()->GetNormal() : face->GetNormal());
+        },
+        [](CBrepFace* face) { return face->m_Material; });
     return Countable(arrays->positions) ? std::move(arrays) : nullptr;
 }
 
 std::unique_ptr<CTexturedArrays> BuildTextured(CBrepSolid* solid)
 {
     auto arrays = std::make_unique<CTexturedArrays>();
-    CDSList<CBrepFace*>& faces = solid->GetFaceList();
-    std::vector<CBrepHalfEdge*> ring;
-    for (int i = 0; i < faces.Size(); ++i) {
-        CBrepFace* face = faces.GetAt(i);
-        RingOf(face, ring);
-        const int first = static_cast<int>(arrays->positions.size() / 3);
-        const int count = Fan(ring, [&](CBrepHalfEdge* h) {
-            Put(arrays->positions, h->GetVertex()->GetPosition());
+    FanFaces(
+        solid, arrays->positions, arrays->runs,
+        [&](CBrepFace*, CBrepHalfEdge* h) {
             Put(arrays->normals, h->GetVertex()->GetNormal());
             arrays->texCoords.push_back(h->GetTexCoord().x);
             arrays->texCoords.push_back(h->GetTexCoord().y);
-        });
-        CTexture* texture = face && face->m_Material ? face->m_Material->GetTexture() : nullptr;
-        Extend(arrays->runs, texture, first, count);
-    }
+        },
+        [](CBrepFace* face) -> void* { return face->m_Material ? face->m_Material->GetTexture() : nullptr; });
     return Countable(arrays->positions) ? std::move(arrays) : nullptr;
 }
 

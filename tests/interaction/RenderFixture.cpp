@@ -84,7 +84,7 @@ bool RenderTest::ColourNear(const kzVec3d& p, const Rgb& colour, int radius)
     return false;
 }
 
-int RenderTest::LitPixels()
+std::vector<unsigned char> RenderTest::ReadFrame()
 {
     const int w = m_pSurface->Width();
     const int h = m_pSurface->Height();
@@ -93,6 +93,12 @@ int RenderTest::LitPixels()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     m_pSurface->ReleaseCurrent();
+    return rgb;
+}
+
+int RenderTest::LitPixels()
+{
+    const std::vector<unsigned char> rgb = ReadFrame();
     int lit = 0;
     for (size_t i = 0; i < rgb.size(); i += 3)
         lit += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0;
@@ -103,11 +109,7 @@ std::string RenderTest::SaveFrame(const std::string& name)
 {
     const int w = m_pSurface->Width();
     const int h = m_pSurface->Height();
-    std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-    m_pSurface->MakeCurrent();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    m_pSurface->ReleaseCurrent();
+    const std::vector<unsigned char> rgb = ReadFrame();
     // OpenGL gives the bottom row first, PNG wants the top row first. The
     // flip is done here rather than with stb's process-wide switch.
     std::vector<unsigned char> topFirst(rgb.size());

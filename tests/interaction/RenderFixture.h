@@ -78,6 +78,8 @@ protected:
     // Whether a pixel within radius of the point's pixel has the colour
     // (within 2 per channel): lines and points land on whole pixels.
     bool ColourNear(const kzVec3d& p, const Rgb& colour, int radius = 1);
+    // The last frame, RGB rows from the bottom.
+    std::vector<unsigned char> ReadFrame();
     // Pixels of the last frame that are not black.
     int LitPixels();
     // Saves the last frame as a PNG under the test artifact folder and

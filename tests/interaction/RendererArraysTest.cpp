@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -38,24 +37,12 @@ struct Difference {
 
 class RendererArrays : public RenderTest {
 protected:
-    std::vector<unsigned char> Frame()
-    {
-        const int w = m_pSurface->Width();
-        const int h = m_pSurface->Height();
-        std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
-        m_pSurface->MakeCurrent();
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-        m_pSurface->ReleaseCurrent();
-        return rgb;
-    }
-
     std::vector<unsigned char> Draw(bool arrays)
     {
         m_View.SetDrawArrays(arrays);
         m_View.Render();
         m_View.SetDrawArrays(true);
-        return Frame();
+        return ReadFrame();
     }
 
     static Difference Compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
@@ -225,10 +212,10 @@ TEST_F(RendererArrays, EachChangeShowsInTheNextFrame)
         SCOPED_TRACE(c.name);
         m_View.SetFlags(c.mode);
         m_View.Render();
-        const std::vector<unsigned char> before = Frame();
+        const std::vector<unsigned char> before = ReadFrame();
         c.make();
         m_View.Render();
-        const std::vector<unsigned char> after = Frame();
+        const std::vector<unsigned char> after = ReadFrame();
         EXPECT_GT(Compare(before, after).pixels, 0) << "the change is not visible";
         ExpectLikeTheWalk(c.name);
     }
