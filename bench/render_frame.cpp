@@ -119,7 +119,8 @@ void BM_OrbitMillionFaces(benchmark::State& state)
     state.counters["array_MB"] = static_cast<double>(scene.view.GetDrawArraysBytes()) / 1e6;
 }
 
-BENCHMARK(BM_OrbitMillionFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Real time: the rasteriser's threads do most of the work.
+BENCHMARK(BM_OrbitMillionFaces)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The first frame after a change of the model (a move step, a command):
 // the arrays of a million faces are built again, then drawn.
@@ -147,7 +148,8 @@ BENCHMARK(BM_FirstFrameAfterChange)->Unit(benchmark::kMillisecond)->MinTime(3.0)
 void BM_BareDrawArrays(benchmark::State& state)
 {
     Scene scene;
-    if (!scene.Make(224, 224)) {
+    const int n = static_cast<int>(state.range(0));
+    if (!scene.Make(n, n)) {
         state.SkipWithError("no offscreen OpenGL surface");
         return;
     }
@@ -191,6 +193,7 @@ void BM_BareDrawArrays(benchmark::State& state)
     state.counters["faces"] = scene.faces;
 }
 
-BENCHMARK(BM_BareDrawArrays)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// range(0): the torus's quads around each way (224: 100k faces, 708: a million).
+BENCHMARK(BM_BareDrawArrays)->Arg(224)->Arg(708)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
