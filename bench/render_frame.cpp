@@ -15,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -70,6 +71,16 @@ struct Scene {
     }
 };
 
+// Resident memory of the process, in MB.
+double ResidentMB()
+{
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096.0 / 1e6;
+}
+
 // range(0): the flag word (0x8 shaded with face normals, 0x2000 with vertex
 // normals, 0xC the default shaded + wireframe, 0x4 wireframe, 0x200 points);
 // range(1): 1 from the kept arrays, 0 walked in immediate mode.
@@ -106,7 +117,10 @@ void BM_OrbitMillionFaces(benchmark::State& state)
         return;
     }
     scene.view.SetDrawArrays(state.range(0) != 0);
+    // The model and the context alone, then with the arrays of the first frame.
+    state.counters["rss_model_MB"] = ResidentMB();
     scene.Frame();
+    state.counters["rss_frame_MB"] = ResidentMB();
     double angle = 0;
     for (auto _ : state) {
         angle += 0.05;

@@ -6,8 +6,9 @@
 // glDrawArrays calls instead of a walk over every half-edge.
 //
 // What the arrays hold is what immediate mode sent: the same float values in
-// the same order. Faces that are not triangles are fanned from their first
-// corner, the way the rasteriser splits a polygon. Materials, textures and
+// the same order. A face of more than three corners is split into the
+// triangles (i, i + 1, 0), the way the rasteriser splits a polygon, so the
+// pictures agree to the pixel. Materials, textures and
 // colours are looked up when drawing, so a material edited in place shows at
 // once.
 //
