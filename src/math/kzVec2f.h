@@ -34,3 +34,10 @@ public:
     float x;
     float y;
 };
+
+// The middle of two texture coordinates: where a corner made halfway along an
+// edge sits in the picture.
+inline kzVec2f Midpoint(const kzVec2f& a, const kzVec2f& b)
+{
+    return kzVec2f((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
+}

@@ -15,10 +15,6 @@
 
 namespace {
 
-kzVec2f Midpoint(const kzVec2f& a, const kzVec2f& b) {
-    return kzVec2f((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f);
-}
-
 CBrepFace* FaceOf(const CBrepHalfEdge* h) {
     return h && h->m_Loop ? h->m_Loop->m_Face : nullptr;
 }

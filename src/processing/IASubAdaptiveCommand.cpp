@@ -96,83 +96,120 @@ void CIASubAdaptiveCommand::MarkEdgesToSplit() {
 
 namespace {
 
-void AddTriangle(CDSList<int>& corners, CDSList<int>& counts, int a, int b, int c) {
-    corners.Add(a);
-    corners.Add(b);
-    corners.Add(c);
-    counts.Add(3);
+// A corner of a new triangle: its vertex number and its texture coordinates
+// on that triangle's side.
+struct Corner {
+    int number;
+    kzVec2f tex;
+};
+
+// What a new triangle takes over from the face it was cut from.
+struct TriangleLook {
+    CMaterial* material;
+    kzVec2f tex[3];
+};
+
+struct TriangleLists {
+    CDSList<int> corners;
+    CDSList<int> counts;
+    std::vector<TriangleLook> looks;
+    CMaterial* material = nullptr;  // of the face being cut
+
+    void Add(const Corner& a, const Corner& b, const Corner& c) {
+        corners.Add(a.number);
+        corners.Add(b.number);
+        corners.Add(c.number);
+        counts.Add(3);
+        looks.push_back({material, {a.tex, b.tex, c.tex}});
+    }
+};
+
+// The new vertex of h's split edge, halfway along it in the picture too.
+Corner Middle(const CBrepHalfEdge* h) {
+    return {h->m_Edge->m_MidpointNumber + 1, Midpoint(h->m_TexCoord, h->m_Next->m_TexCoord)};
 }
 
-// Vertex number of the new vertex of a split edge.
-int MidNumber(const CBrepHalfEdge* h) { return h->m_Edge->m_MidpointNumber + 1; }
+// The rebuilt faces keep their old faces' materials, and their corners the
+// texture coordinates worked out with the triangles: the builder makes one
+// face per triangle, in order, with its ring from the triangle's first corner.
+void ApplyLooks(CBrepSolid* solid, const std::vector<TriangleLook>& looks) {
+    CDSList<CBrepFace*>& faces = solid->GetFaceList();
+    for (int f = 0; f < faces.Size() && f < static_cast<int>(looks.size()); ++f) {
+        CBrepFace* face = faces.GetAt(f);
+        face->m_Material = looks[f].material;
+        CBrepHalfEdge* h = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
+        for (int k = 0; k < 3; ++k, h = h->m_Next) h->m_TexCoord = looks[f].tex[k];
+    }
+}
 
 }  // namespace
 
 void CIASubAdaptiveCommand::Subdivide() {
     NumberVertices();
     CDSList<kzVec3d> positions;
-    CDSList<int> corners;
-    CDSList<int> counts;
+    TriangleLists triangles;
 
     CDSList<CBrepFace*>& faces = m_pSolid->GetFaceList();
     for (int f = 0; f < faces.Size(); ++f) {
-        CBrepHalfEdge* h0 = faces.GetAt(f)->GetLoopList().GetAt(0)->m_FirstHalfEdge;
+        CBrepFace* face = faces.GetAt(f);
+        CBrepHalfEdge* h0 = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
         CBrepHalfEdge* h1 = h0->m_Next;
         CBrepHalfEdge* h2 = h1->m_Next;
-        const int v0 = VertexNumber(h0->m_Vertex);
-        const int v1 = VertexNumber(h1->m_Vertex);
-        const int v2 = VertexNumber(h2->m_Vertex);
+        const Corner v0{VertexNumber(h0->m_Vertex), h0->m_TexCoord};
+        const Corner v1{VertexNumber(h1->m_Vertex), h1->m_TexCoord};
+        const Corner v2{VertexNumber(h2->m_Vertex), h2->m_TexCoord};
+        triangles.material = face->m_Material;
         const int pattern = (h0->m_Edge->m_SplitMark ? 1 : 0) | (h1->m_Edge->m_SplitMark ? 2 : 0) |
                             (h2->m_Edge->m_SplitMark ? 4 : 0);
         switch (pattern) {
             case 0:
-                AddTriangle(corners, counts, v0, v1, v2);
+                triangles.Add(v0, v1, v2);
                 break;
             case 1: {  // V0V1
-                const int m01 = MidNumber(h0);
-                AddTriangle(corners, counts, v0, m01, v2);
-                AddTriangle(corners, counts, m01, v1, v2);
+                const Corner m01 = Middle(h0);
+                triangles.Add(v0, m01, v2);
+                triangles.Add(m01, v1, v2);
                 break;
             }
             case 2: {  // V1V2
-                const int m12 = MidNumber(h1);
-                AddTriangle(corners, counts, v0, m12, v2);
-                AddTriangle(corners, counts, v0, v1, m12);
+                const Corner m12 = Middle(h1);
+                triangles.Add(v0, m12, v2);
+                triangles.Add(v0, v1, m12);
                 break;
             }
             case 4: {  // V2V0
-                const int m20 = MidNumber(h2);
-                AddTriangle(corners, counts, v0, v1, m20);
-                AddTriangle(corners, counts, v1, v2, m20);
+                const Corner m20 = Middle(h2);
+                triangles.Add(v0, v1, m20);
+                triangles.Add(v1, v2, m20);
                 break;
             }
             case 3: {  // V0V1 and V1V2
-                const int m01 = MidNumber(h0), m12 = MidNumber(h1);
-                AddTriangle(corners, counts, m01, v1, m12);
-                AddTriangle(corners, counts, v0, m01, m12);
-                AddTriangle(corners, counts, v0, m12, v2);
+                const Corner m01 = Middle(h0), m12 = Middle(h1);
+                triangles.Add(m01, v1, m12);
+                triangles.Add(v0, m01, m12);
+                triangles.Add(v0, m12, v2);
                 break;
             }
             case 5: {  // V0V1 and V2V0
-                const int m01 = MidNumber(h0), m20 = MidNumber(h2);
-                AddTriangle(corners, counts, v0, m01, m20);
-                AddTriangle(corners, counts, m01, v1, m20);
-                AddTriangle(corners, counts, v1, v2, m20);
+                const Corner m01 = Middle(h0), m20 = Middle(h2);
+                triangles.Add(v0, m01, m20);
+                triangles.Add(m01, v1, m20);
+                triangles.Add(v1, v2, m20);
                 break;
             }
             case 6: {  // V1V2 and V2V0
-                const int m12 = MidNumber(h1), m20 = MidNumber(h2);
-                AddTriangle(corners, counts, v2, m20, m12);
-                AddTriangle(corners, counts, v0, m12, m20);
-                AddTriangle(corners, counts, v0, v1, m12);
+                const Corner m12 = Middle(h1), m20 = Middle(h2);
+                triangles.Add(v2, m20, m12);
+                triangles.Add(v0, m12, m20);
+                triangles.Add(v0, v1, m12);
                 break;
             }
             default: {  // all three
-                const int m01 = MidNumber(h0), m12 = MidNumber(h1), m20 = MidNumber(h2);
-                AddTriangle(corners, counts, v0, m01, m20);
-                AddTriangle(corners, counts, m01, v1, m12);
-                AddTriangle(corners, counts, m12, v2, m20);
-                AddTriangle(corners, counts, m01, m12, m20);
+                const Corner m01 = Middle(h0), m12 = Middle(h1), m20 = Middle(h2);
+                triangles.Add(v0, m01, m20);
+                triangles.Add(m01, v1, m12);
+                triangles.Add(m12, v2, m20);
+                triangles.Add(m01, m12, m20);
                 break;
             }
         }
@@ -206,8 +243,10 @@ void CIASubAdaptiveCommand::Subdivide() {
     m_pSceneManager->Clear();
     m_pElementManager->Clear();
     m_pSolid = nullptr;
-    CBrepSolid* solid = m_pElementManager->BuildSolid(positions, corners, counts, false);
+    CBrepSolid* solid =
+        m_pElementManager->BuildSolid(positions, triangles.corners, triangles.counts, false);
     if (!solid) return;
+    ApplyLooks(solid, triangles.looks);
     solid->UpdateNormals();
     solid->CheckConsistency();
     CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();

@@ -4,7 +4,10 @@
 // triangles by the pattern of its split edges and places the new and the
 // touched old vertices by the Loop masks. The result replaces everything:
 // the scene and the element manager are cleared and the refined mesh is
-// built as the only solid, in a new leaf under a new root.
+// built as the only solid, in a new leaf under a new root. Each new triangle
+// keeps the material of the face it was cut from; old corners keep their
+// texture coordinates and a new corner takes the middle of its edge's on that
+// side.
 //
 // Works on triangle meshes only; a model with other faces is refused with a
 // message and left as it was.

@@ -1,6 +1,7 @@
 // Adaptive subdivision through the factory's command 0x4000002, with the
 // threshold dialog scripted.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,37 @@ TEST_F(AdaptiveSubdivision, NumbersOnlyTheModelsOwnVertices) {
         EXPECT_TRUE(Near(result->GetVertexList().GetAt(v)->GetPosition(), before[v], 0)) << v;
     }
     EXPECT_EQ(EulerCharacteristic(result), 2);
+    EXPECT_TRUE(testsupport::BrepIsValid(bench.manager, result, Triangles()));
+}
+
+// The rebuilt model keeps its look: every triangle the material of the face
+// it was cut from, the texture coordinates as Loop subdivision gives them.
+// The second run splits only some edges, so the cut patterns matter too.
+TEST_F(AdaptiveSubdivision, TrianglesKeepTheirFacesMaterialAndTextureCoordinates) {
+    Workbench bench;
+    CMaterial* material = bench.manager.GetMaterialManager().CreateMaterial();
+    LoadTexturedSquare(bench, material);
+    AnswerThreshold(0.0f);
+    bench.Run(cmd::kSubAdaptive);
+    CBrepSolid* result = bench.Model();
+    ASSERT_EQ(result->GetFaceList().Size(), 8);
+    ExpectSquareTexCoords(result);
+
+    // A threshold between the smallest and the largest face: some are split.
+    double smallest = 1e9, largest = 0.0;
+    for (int f = 0; f < 8; ++f) {
+        const double area = CIASubAdaptiveCommand().GetFaceArea(result->GetFaceList().GetAt(f));
+        smallest = std::min(smallest, area);
+        largest = std::max(largest, area);
+    }
+    ASSERT_LT(smallest, largest);
+    AnswerThreshold(float((smallest + largest) / 2));
+    bench.Run(cmd::kSubAdaptive);
+    result = bench.Model();
+    ASSERT_GT(result->GetFaceList().Size(), 8);
+    ASSERT_LT(result->GetFaceList().Size(), 32);
+    for (int f = 0; f < result->GetFaceList().Size(); ++f)
+        EXPECT_EQ(result->GetFaceList().GetAt(f)->m_Material, material) << "face " << f;
     EXPECT_TRUE(testsupport::BrepIsValid(bench.manager, result, Triangles()));
 }
 

@@ -215,55 +215,13 @@ TEST(LoopSubdivision, EachRunLeavesAHiddenCopyOfTheUnrefinedModel) {
     EXPECT_TRUE(testsupport::ManagerIsValid(bench.manager));
 }
 
-// A unit square of two triangles whose texture coordinates are their
-// corners' x and y, the second triangle's shifted by (10, 0): a seam along
-// the diagonal. The square's edge points are the edges' middles, so a new
-// corner's coordinates are its position's x and y (shifted on the second
-// triangle's side); old corners keep their coordinates wherever the vertex
-// rule moves them.
+// On the textured square of LoadTexturedSquare.
 TEST(LoopSubdivision, NewCornersTakeTheMiddleOfTheirEdgesTextureCoordinates) {
     Workbench bench;
-    CDSList<kzVec3d> positions;
-    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) positions.Add(kzVec3d(x, y, 0));
-    CDSList<kzVec2f> uv;
-    for (int i = 0; i < 4; ++i) uv.Add(kzVec2f(float(positions.GetAt(i).x()), float(positions.GetAt(i).y())));
-    for (int i = 0; i < 4; ++i) uv.Add(kzVec2f(uv.GetAt(i).x + 10, uv.GetAt(i).y));
-    CDSList<int> corners, texIndices, counts;
-    for (int c : {1, 2, 3, 1, 3, 4}) corners.Add(c);
-    for (int t : {1, 2, 3, 5, 7, 8}) texIndices.Add(t);
-    counts.Add(3);
-    counts.Add(3);
-    Captured([&] {
-        bench.model = bench.manager.BuildSolidWithTexCoords(positions, corners, counts, uv, texIndices, false);
-    });
-    ASSERT_NE(bench.model, nullptr);
-    CSceneLeaf* leaf = bench.scene.CreateLeaf();
-    leaf->SetSolid(bench.model);
-    bench.scene.GetRoot()->AddChild(leaf);
-    std::map<CBrepVertex*, kzVec3d> old;
-    for (int i = 0; i < 4; ++i) old[bench.model->GetVertexList().GetAt(i)] = positions.GetAt(i);
-
+    LoadTexturedSquare(bench);
     bench.Run(cmd::kSubLoop);
-
-    CDSList<CBrepFace*>& faces = bench.model->GetFaceList();
-    ASSERT_EQ(faces.Size(), 8);
-    for (int f = 0; f < faces.Size(); ++f) {
-        CBrepHalfEdge* first = faces.GetAt(f)->GetLoopList().GetAt(0)->GetFirstHalfEdge();
-        kzVec3d centre;
-        CBrepHalfEdge* h = first;
-        do {
-            centre += h->GetVertex()->GetPosition() / 3.0;
-            h = h->GetNext();
-        } while (h != first);
-        const float shift = centre.y() > centre.x() ? 10.0f : 0.0f;
-        do {
-            const auto at = old.find(h->GetVertex());
-            const kzVec3d p = at != old.end() ? at->second : h->GetVertex()->GetPosition();
-            EXPECT_FLOAT_EQ(h->GetTexCoord().x, float(p.x()) + shift) << "face " << f;
-            EXPECT_FLOAT_EQ(h->GetTexCoord().y, float(p.y())) << "face " << f;
-            h = h->GetNext();
-        } while (h != first);
-    }
+    ASSERT_EQ(bench.model->GetFaceList().Size(), 8);
+    ExpectSquareTexCoords(bench.model);
 }
 
 TEST(LoopSubdivision, WithoutAModelNothingChanges) {

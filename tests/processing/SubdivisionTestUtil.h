@@ -167,4 +167,57 @@ inline int EulerCharacteristic(CBrepSolid* s) {
     return s->GetVertexList().Size() - s->GetEdgeList().Size() + s->GetFaceList().Size();
 }
 
+// A unit square of two triangles whose texture coordinates are their
+// corners' x and y, the second triangle's shifted by (10, 0): a seam along
+// the diagonal. Loaded as the model, its faces with the given material.
+inline void LoadTexturedSquare(Workbench& bench, CMaterial* material = nullptr) {
+    CDSList<kzVec3d> positions;
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) positions.Add(kzVec3d(x, y, 0));
+    CDSList<kzVec2f> uv;
+    for (int i = 0; i < 4; ++i) uv.Add(kzVec2f(float(positions.GetAt(i).x()), float(positions.GetAt(i).y())));
+    for (int i = 0; i < 4; ++i) uv.Add(kzVec2f(uv.GetAt(i).x + 10, uv.GetAt(i).y));
+    CDSList<int> corners, texIndices, counts;
+    for (int c : {1, 2, 3, 1, 3, 4}) corners.Add(c);
+    for (int t : {1, 2, 3, 5, 7, 8}) texIndices.Add(t);
+    counts.Add(3);
+    counts.Add(3);
+    Captured([&] {
+        bench.model = bench.manager.BuildSolidWithTexCoords(positions, corners, counts, uv, texIndices, false);
+    });
+    ASSERT_NE(bench.model, nullptr);
+    for (int f = 0; f < 2; ++f) bench.model->GetFaceList().GetAt(f)->m_Material = material;
+    CSceneLeaf* leaf = bench.scene.CreateLeaf();
+    leaf->SetSolid(bench.model);
+    bench.scene.GetRoot()->AddChild(leaf);
+}
+
+// The refined square's texture coordinates: the square's edge points are the
+// edges' middles, so a new corner's coordinates are its position's x and y
+// (shifted on the second triangle's side); the old corners, the first four
+// of the vertex list, keep theirs wherever the vertex rule moved them.
+inline void ExpectSquareTexCoords(CBrepSolid* solid) {
+    const kzVec3d square[4] = {kzVec3d(0, 0, 0), kzVec3d(1, 0, 0), kzVec3d(1, 1, 0), kzVec3d(0, 1, 0)};
+    std::map<CBrepVertex*, kzVec3d> old;
+    for (int i = 0; i < 4; ++i) old[solid->GetVertexList().GetAt(i)] = square[i];
+    CDSList<CBrepFace*>& faces = solid->GetFaceList();
+    for (int f = 0; f < faces.Size(); ++f) {
+        CBrepHalfEdge* first = faces.GetAt(f)->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+        kzVec3d centre;
+        CBrepHalfEdge* h = first;
+        do {
+            const auto at = old.find(h->GetVertex());
+            centre += (at != old.end() ? at->second : h->GetVertex()->GetPosition()) / 3.0;
+            h = h->GetNext();
+        } while (h != first);
+        const float shift = centre.y() > centre.x() ? 10.0f : 0.0f;
+        do {
+            const auto at = old.find(h->GetVertex());
+            const kzVec3d p = at != old.end() ? at->second : h->GetVertex()->GetPosition();
+            EXPECT_FLOAT_EQ(h->GetTexCoord().x, float(p.x()) + shift) << "face " << f;
+            EXPECT_FLOAT_EQ(h->GetTexCoord().y, float(p.y())) << "face " << f;
+            h = h->GetNext();
+        } while (h != first);
+    }
+}
+
 }  // namespace subdivtest
