@@ -137,23 +137,30 @@ TEST(TwoStepSplitEdge, MakesFourTrianglesAroundTheNewVertex) {
 
 // ---- Foot points and insertion ------------------------------------------------
 
-// A point over face 0 next to its edge with face 1 goes onto that edge;
-// face 1 then gives up its own point for this step.
-TEST(TwoStepSubdivide, PointNearAnEdgeSplitsItAndTheNeighbourWaits) {
-    Session s;
-    s.command.SetSolid(s.solid);
-    CBrepFace* f0 = Face(s, 0);  // (0, 11, 5)
-    CBrepFace* f1 = Face(s, 1);  // (0, 5, 1)
+// Over the icosahedron: point 0 above face 0 (0, 11, 5) right next to its
+// edge with face 1 (0, 5, 1), point 1 above face 1's centroid, point 2 in
+// the plane of face 10 (no distance: never a foot point).
+namespace {
+CDSList<kzVec3d> EdgeAndNeighbourCloud(Session& s) {
+    CBrepFace* f0 = Face(s, 0);
     const CDSList<kzVec3d>& p = s.Mesh().positions;
     const kzVec3d mid = (p.GetAt(0) + p.GetAt(5)) / 2.0;
     kzVec3d inward = f0->ComputeCentroid() - mid;
     inward.Normalize();
-    const kzVec3d n0 = f0->ComputeNormal();
     CDSList<kzVec3d> cloud;
-    cloud.Add(mid + 1e-5 * inward + 0.05 * n0);
-    cloud.Add(twosteptest::Pushed(f1->ComputeCentroid()));
-    cloud.Add(Face(s, 10)->ComputeCentroid());  // in the plane: no distance, never a foot point
-    s.command.SetPoints(cloud);
+    cloud.Add(mid + 1e-5 * inward + 0.05 * f0->ComputeNormal());
+    cloud.Add(twosteptest::Pushed(Face(s, 1)->ComputeCentroid()));
+    cloud.Add(Face(s, 10)->ComputeCentroid());
+    return cloud;
+}
+}  // namespace
+
+// Point 0 goes onto the edge of faces 0 and 1; face 1 then gives up its own
+// point for this step.
+TEST(TwoStepSubdivide, PointNearAnEdgeSplitsItAndTheNeighbourWaits) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    s.command.SetPoints(EdgeAndNeighbourCloud(s));
 
     const std::string out = s.Quietly([&] {
         s.command.CalculateFootPoints(s.solid);
@@ -202,6 +209,27 @@ TEST(TwoStepProjectAndSubdivide, PutsEachNewVertexOnItsCloudPoint) {
     }
     EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
     EXPECT_FALSE(s.command.CheckSplats(kzVec3d(), kzVec3d(1, 1, 1)));
+}
+
+// Face 1, split along its edge by face 0's point earlier in the pass, holds
+// only half of what its foot point was found on: it inserts nothing, even
+// where the way back from that point is free (off the cut, near corner 0).
+TEST(TwoStepProjectAndSubdivide, FaceSplitEarlierInThePassWaits) {
+    Session s;
+    s.command.SetSolid(s.solid);
+    CDSList<kzVec3d> cloud = EdgeAndNeighbourCloud(s);
+    const CDSList<kzVec3d>& p = s.Mesh().positions;
+    cloud.SetAt(1, twosteptest::Pushed(0.6 * p.GetAt(0) + 0.2 * p.GetAt(5) + 0.2 * p.GetAt(1)));
+    s.command.SetPoints(cloud);
+    const std::string out = s.Quietly([&] { s.command.ProjectAndSubdivide(s.solid); });
+    EXPECT_EQ(CountOf(out, "Edge collapse ok..."), 1);
+    EXPECT_EQ(s.V(), 13);
+    EXPECT_EQ(s.F(), 22);
+    const int id = s.command.GetPointOwner().GetAt(0);
+    ASSERT_GE(id, 12);
+    EXPECT_EQ(Distance(s.manager.GetVertexList().GetAt(id)->GetPosition(), cloud.GetAt(0)), 0.0);
+    EXPECT_EQ(s.command.GetPointOwner().GetAt(1), -1);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
 }
 
 // ---- Swap variants -------------------------------------------------------------
