@@ -131,10 +131,12 @@ Corner Middle(const CBrepHalfEdge* h) {
 
 // The rebuilt faces keep their old faces' materials, and their corners the
 // texture coordinates worked out with the triangles: the builder makes one
-// face per triangle, in order, with its ring from the triangle's first corner.
+// face per triangle, in order, with its ring from the triangle's first corner
+// (unless it left a face out, and with it which face is which triangle).
 void ApplyLooks(CBrepSolid* solid, const std::vector<TriangleLook>& looks) {
     CDSList<CBrepFace*>& faces = solid->GetFaceList();
-    for (int f = 0; f < faces.Size() && f < static_cast<int>(looks.size()); ++f) {
+    if (faces.Size() != static_cast<int>(looks.size())) return;
+    for (int f = 0; f < faces.Size(); ++f) {
         CBrepFace* face = faces.GetAt(f);
         face->m_Material = looks[f].material;
         CBrepHalfEdge* h = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
