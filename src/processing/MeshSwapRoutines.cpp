@@ -184,16 +184,10 @@ double TriangleShapeMeasure(const kzVec3d& p, const kzVec3d& q, const kzVec3d& r
 
 namespace {
 
-// The bending at an edge: its length times the angle between the normals of
-// its two faces. The same whichever way round the edge is met: the length
-// and the dot product of the normals do not depend on the order.
-double Bend(CBrepEdge*, double length, const kzVec3d& n, const kzVec3d& m) { return length * AngleBetween(n, m); }
-
-// The priority with the face normals, end valences and bendings of existing
-// edges taken from normalOf, valenceOf and bendOf, which must give what
-// ComputeNormal, ComputeValence and Bend give.
-template <class NormalOf, class ValenceOf, class BendOf>
-double EdgePriority(CBrepEdge* e, NormalOf&& normalOf, ValenceOf&& valenceOf, BendOf&& bendOf) {
+// The priority with the face normals and end valences taken from normalOf
+// and valenceOf, which must give what ComputeNormal and ComputeValence give.
+template <class NormalOf, class ValenceOf>
+double EdgePriority(CBrepEdge* e, NormalOf&& normalOf, ValenceOf&& valenceOf) {
     EdgeQuad quad;
     CBrepFace* across[4];
     if (!GetEdgeQuad(e, quad) || !FacesAcrossQuad(quad, across)) return kNoSwapPriority;
@@ -228,12 +222,9 @@ double EdgePriority(CBrepEdge* e, NormalOf&& normalOf, ValenceOf&& valenceOf, Be
 
     // The five terms before the swap are added, then the five after it are
     // subtracted, one by one in this order.
-    const double terms[10] = {bendOf(e, AB, N1, N2),
-                              bendOf(quad.h1->m_Prev->m_Edge, AC, N1, MCA),
-                              bendOf(quad.h2->m_Next->m_Edge, AD, N2, MAD),
-                              bendOf(quad.h1->m_Next->m_Edge, BC, N1, MBC),
-                              bendOf(quad.h2->m_Prev->m_Edge, BD, N2, MDB),
-                              CD * AngleBetween(NA, NB),
+    const double terms[10] = {AB * AngleBetween(N1, N2),  AC * AngleBetween(N1, MCA),
+                              AD * AngleBetween(N2, MAD), BC * AngleBetween(N1, MBC),
+                              BD * AngleBetween(N2, MDB), CD * AngleBetween(NA, NB),
                               AC * AngleBetween(NA, MCA), AD * AngleBetween(NA, MAD),
                               BC * AngleBetween(NB, MBC), BD * AngleBetween(NB, MDB)};
     double priority = terms[0];
@@ -254,26 +245,15 @@ double EdgePriority(CBrepEdge* e, NormalOf&& normalOf, ValenceOf&& valenceOf, Be
 
 double ComputeEdgePriority(CBrepEdge* e) {
     return EdgePriority(e, [](CBrepFace* f) { return f->ComputeNormal(); },
-                        [](CBrepVertex* v) { return v->ComputeValence(); }, Bend);
+                        [](CBrepVertex* v) { return v->ComputeValence(); });
 }
 
-// The model does not change during a pass, so each face normal, vertex
-// valence and edge bending is computed (and stored on its element, as ComputeEdgePriority
+// The model does not change during a pass, so each face normal and vertex
+// valence is computed (and stored on its element, as ComputeEdgePriority
 // does) the first time an edge needs it, and reused for the next edges.
 double CEdgePriorityPass::Priority(CBrepEdge* e) {
     return EdgePriority(e, [this](CBrepFace* f) -> const kzVec3d& { return NormalOf(f); },
-                        [this](CBrepVertex* v) { return ValenceOf(v); },
-                        [this](CBrepEdge* edge, double length, const kzVec3d& n, const kzVec3d& m) {
-                            return BendOf(edge, length, n, m);
-                        });
-}
-
-double CEdgePriorityPass::BendOf(CBrepEdge* e, double length, const kzVec3d& n, const kzVec3d& m) {
-    const uint32_t slot = e->GetID() & ~brep::kTypeMask;
-    if (slot >= m_Bends.size()) m_Bends.resize(slot + 1 + slot / 2, -1.0);
-    // A bending is never negative: -1 marks one not computed yet.
-    if (m_Bends[slot] < 0) m_Bends[slot] = Bend(e, length, n, m);
-    return m_Bends[slot];
+                        [this](CBrepVertex* v) { return ValenceOf(v); });
 }
 
 const kzVec3d& CEdgePriorityPass::NormalOf(CBrepFace* f) {

@@ -87,8 +87,7 @@ double ComputeEdgePriority(CBrepEdge* e);
 // ComputeEdgePriority for many edges of a model that does not change
 // between the calls (the first fill of the edge stack): the same values and
 // the same normals and valences stored, each computed once per face and per
-// vertex instead of once per edge that meets it, and the bending at each edge
-// (length times the angle of its faces) once instead of five times.
+// vertex instead of once per edge that meets it.
 class CEdgePriorityPass {
 public:
     double Priority(CBrepEdge* e);
@@ -96,12 +95,10 @@ public:
 private:
     const kzVec3d& NormalOf(CBrepFace* f);
     int ValenceOf(CBrepVertex* v);
-    double BendOf(CBrepEdge* e, double length, const kzVec3d& n, const kzVec3d& m);
 
     std::vector<kzVec3d> m_Normals;  // by the ID's index part
     std::vector<char> m_HasNormal;
     std::vector<int> m_Valences;  // -1: not computed yet
-    std::vector<double> m_Bends;  // by edge; -1: not computed yet
 };
 
 // The combined criterion of the sweep: valence, fold and projection tests,
