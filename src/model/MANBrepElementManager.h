@@ -115,9 +115,11 @@ public:
     // Input: positions; 1-based corner indices of all faces one after the
     // other; corners per face; reverse links each face's corners backwards
     // (keeping the first). Indices are checked before anything is created:
-    // on bad input the reason goes to stdout and the result is null. A face
-    // each of whose sides already lies between two earlier faces is left out
-    // with a report, so the solid may have fewer faces than the input.
+    // on bad input the reason goes to stdout and the result is null. When the
+    // faces have more than six corners per position (more than a surface on
+    // those vertices can have), a face each of whose sides already lies
+    // between two earlier faces is left out with a report, so the solid may
+    // have fewer faces than the input.
     CBrepSolid* BuildSolid(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                            CDSList<int>& cornersPerFace, bool reverse);
     // texIndices: 1-based, one per corner, or empty for no texture coordinates.

@@ -160,8 +160,15 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
 // loops and half-edges. A face with a side that still has room is attached as
 // always, so manifold and merely non-manifold input builds as before. The
 // flags are empty when every face is attached.
+//
+// A surface has about six corners per vertex (a closed triangle mesh of genus
+// 0 or 1 at most 6V), so up to that many the faces are what the vertices can
+// carry and all are attached without looking: valid models pay nothing for
+// the check, and only input with more corners than its vertices can carry is
+// searched for such faces.
 std::vector<uint8_t> AttachableFaces(const CDSList<int>& corners, const CDSList<int>& cornersPerFace,
                                      int positionCount) {
+    if (corners.Size() <= 6 * static_cast<int64_t>(positionCount)) return {};
     // Half-edges per side so far (2 at most is all that is asked). About
     // three sides per vertex on a closed triangle mesh; never more than the
     // corners.

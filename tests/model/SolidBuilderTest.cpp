@@ -118,32 +118,37 @@ TEST(SolidBuilder, ThirdFaceOnAnEdgeReplacesTheSecond) {
     EXPECT_EQ(HalfEdgeOf(s, s->m_FaceList.GetAt(1), 1, 0)->m_Edge, e);
 }
 
-// A face can only be attached where one of its sides still has room: one
-// whose every side already lies between two earlier faces is left out with a
-// report (ten million copies of one triangle would otherwise cost ten million
-// faces). Faces with a side left, however non-manifold, are built as before.
-TEST(SolidBuilder, FaceWhoseEverySideIsTakenIsLeftOut) {
+// A file repeating one face millions of times must not cost millions of
+// faces: once the faces have more corners than their vertices can carry as a
+// surface (six per vertex), a face whose every side already lies between two
+// earlier faces is left out with a report. Faces with a side left, however
+// non-manifold, are built as before, and so is everything below that count.
+TEST(SolidBuilder, RepeatedFaceWithEverySideTakenIsLeftOut) {
     struct Case {
         const char* name;
         IndexedMesh mesh;
         int attached;
-        std::vector<int> leftOut;
+        int firstLeftOut;
+        int leftOut;
     };
-    IndexedMesh tetraAgain = testsupport::Tetrahedron();
-    tetraAgain.AddFace({2, 3, 4});  // one of its faces again: all three sides closed
-    tetraAgain.AddFace({1, 2, 3});
+    IndexedMesh tetraThrice = testsupport::Tetrahedron();
+    IndexedMesh tetraAndOne = testsupport::Tetrahedron();
+    for (int copy = 0; copy < 2; ++copy)
+        for (int f = 0; f < 4; ++f) tetraThrice.AddFace({1 + f, 1 + (f + 1) % 4, 1 + (f + 2) % 4});
+    tetraAndOne.AddFace({1, 2, 3});
     IndexedMesh thrice;
     for (int i = 0; i < 4; ++i) thrice.AddPosition(i & 1, i >> 1, 0);
     thrice.AddFace({1, 2, 3});
     thrice.AddFace({1, 3, 2});
-    thrice.AddFace({1, 2, 3});
+    for (int i = 0; i < 6; ++i) thrice.AddFace({1, 2, 3});
     thrice.AddFace({2, 1, 4});  // side 1-2 is taken, the other two are new
     IndexedMesh point = TwoTriangles();
-    for (int i = 0; i < 3; ++i) point.AddFace({4});
+    for (int i = 0; i < 20; ++i) point.AddFace({4});
     const Case cases[] = {
-        {"a closed solid with two of its faces again", tetraAgain, 4, {4, 5}},
-        {"one triangle three times, then one with sides left", thrice, 3, {2}},
-        {"a one-corner face three times", point, 4, {4}},
+        {"a closed solid with its faces twice again", tetraThrice, 4, 4, 8},
+        {"one triangle eight times, then one with sides left", thrice, 3, 2, 6},
+        {"a one-corner face twenty times", point, 4, 4, 18},
+        {"a closed solid with one face again: few corners, built as written", tetraAndOne, 5, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +161,8 @@ TEST(SolidBuilder, FaceWhoseEverySideIsTakenIsLeftOut) {
         EXPECT_EQ(s->m_FaceList.Size(), c.attached);
         // Nothing is made for a face left out, so no ID is spent on it.
         EXPECT_EQ(m.GetFaceList().Size(), c.attached);
-        EXPECT_EQ(CountOf(out, "is not attached"), static_cast<int>(c.leftOut.size())) << out;
-        for (int f : c.leftOut)
+        EXPECT_EQ(CountOf(out, "is not attached"), c.leftOut) << out;
+        for (int f = c.firstLeftOut; f < c.firstLeftOut + c.leftOut; ++f)
             EXPECT_NE(out.find("face " + std::to_string(f) + " is not attached"), std::string::npos) << out;
     }
 
@@ -169,7 +174,7 @@ TEST(SolidBuilder, FaceWhoseEverySideIsTakenIsLeftOut) {
     lib.CreateMaterial()->SetName("B");
     IndexedMesh mesh = thrice;
     CDSList<int> groups;
-    for (int g : {1, 1, 2, 1}) groups.Add(g);
+    for (int g : {1, 1, 2, 2, 2, 2, 2, 2, 1}) groups.Add(g);
     std::map<int, std::string> names = {{1, "A"}, {2, "B"}};
     CDSList<kzVec2f> noTex;
     CDSList<int> noTexIndices;
