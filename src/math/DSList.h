@@ -39,6 +39,14 @@ public:
 
     void RemoveAll() { m_Elements.clear(); }
 
+    // Room for n elements without moving the array again while it grows to
+    // them; contents and size unchanged. A negative count does nothing.
+    void Reserve(int n)
+    {
+        if (n > 0)
+            m_Elements.reserve(static_cast<std::size_t>(n));
+    }
+
     // Grows with default values (null, 0, the origin, the identity matrix)
     // or keeps the first n elements. A negative count throws
     // std::length_error instead of asking for a huge allocation.

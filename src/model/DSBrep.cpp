@@ -48,12 +48,16 @@ kzVec3d CBrepVertex::ComputeNormal() {
         sum += h->m_Loop->m_Face->m_Normal;
         return false;
     });
+    SetNormalFromSum(sum);
+    return m_Normal;
+}
+
+void CBrepVertex::SetNormalFromSum(kzVec3d sum) {
     // Normals that cancel out (or no face at all) would divide by zero: the
     // vertex then keeps the zero vector rather than NaN.
     if (sum.Length() > kzVec3d_zero) sum.Normalize();
     else sum = kzVec3d(0.0, 0.0, 0.0);
     m_Normal = sum;
-    return m_Normal;
 }
 
 int CBrepVertex::ComputeValence() {
@@ -97,6 +101,31 @@ void CBrepSolid::UpdateNormals() {
     for (int i = 0; i < m_VertexList.Size(); ++i) {
         CBrepVertex* v = m_VertexList.GetAt(i);
         if (v->m_HalfEdge) v->ComputeNormal();
+    }
+}
+
+void CBrepSolid::UpdateNormalsFaceByFace() {
+    // The vertices' normals hold their sums until the last pass.
+    for (int i = 0; i < m_VertexList.Size(); ++i) {
+        CBrepVertex* v = m_VertexList.GetAt(i);
+        if (v->m_HalfEdge) v->m_Normal = kzVec3d(0.0, 0.0, 0.0);
+    }
+    for (int i = 0; i < m_FaceList.Size(); ++i) {
+        CBrepFace* f = m_FaceList.GetAt(i);
+        const kzVec3d n = f->ComputeNormal();
+        for (int l = 0; l < f->m_LoopList.Size(); ++l) {
+            CBrepHalfEdge* first = f->m_LoopList.GetAt(l)->m_FirstHalfEdge;
+            CBrepHalfEdge* h = first;
+            if (!h) continue;
+            do {
+                h->m_Vertex->m_Normal += n;
+                h = h->m_Next;
+            } while (h != first);
+        }
+    }
+    for (int i = 0; i < m_VertexList.Size(); ++i) {
+        CBrepVertex* v = m_VertexList.GetAt(i);
+        if (v->m_HalfEdge) v->SetNormalFromSum(v->m_Normal);
     }
 }
 

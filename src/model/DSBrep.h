@@ -69,6 +69,8 @@ public:
     // Normalised sum of the stored normals of the faces around the vertex;
     // stays (0, 0, 0) when they cancel out.
     kzVec3d ComputeNormal();
+    // The last step of ComputeNormal for a sum gathered elsewhere.
+    void SetNormalFromSum(kzVec3d sum);
     // Number of edges at the vertex: faces around it, plus one at a border.
     int ComputeValence();
 };
@@ -178,6 +180,13 @@ public:
 
     // Face normals, then vertex normals; isolated vertices keep theirs.
     void UpdateNormals();
+    // The same normals gathered face by face, without turning around each
+    // vertex: several times faster on a large model, whose vertices' turns
+    // jump all over memory. Equal to UpdateNormals (up to the order of each
+    // vertex's sum) only when the faces around every vertex with a
+    // half-edge form one fan, which the caller must know: a turn sees one
+    // fan only, this pass every face at the vertex.
+    void UpdateNormalsFaceByFace();
     // Writes the consistency report to stdout, flags border edges and
     // returns whether V + F - E == 2.
     bool CheckConsistency();

@@ -61,6 +61,7 @@ CIASubCommand::VertexFan CIASubCommand::WalkVertexFan(CBrepVertex* v, int maxSte
         CBrepHalfEdge* mate = MateOf(h);
         if (!mate) break;
         ++fan.valence;
+        ++fan.outgoing;
         fan.neighbourSum += end->m_Position;
         h = mate->m_Next;
         if (!h || h->m_Vertex != v) return fan;
@@ -74,6 +75,7 @@ CIASubCommand::VertexFan CIASubCommand::WalkVertexFan(CBrepVertex* v, int maxSte
     // incoming half-edges' mates to the incoming border half-edge.
     fan.border = true;
     fan.valence = 0;
+    fan.outgoing = 1;
     fan.neighbourSum = kzVec3d();
     fan.borderA = EndOf(h);
     for (int steps = 0;; ++steps) {
@@ -88,6 +90,7 @@ CIASubCommand::VertexFan CIASubCommand::WalkVertexFan(CBrepVertex* v, int maxSte
         }
         h = mate;
         if (h->m_Vertex != v) return fan;
+        ++fan.outgoing;
     }
 }
 

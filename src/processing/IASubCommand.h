@@ -35,6 +35,7 @@ public:
         CBrepVertex* borderA = nullptr;   // end of the outgoing border half-edge
         CBrepVertex* borderB = nullptr;   // start of the incoming border half-edge
         bool touchesMarkedEdge = false;   // an edge met on the walk has its split mark
+        int outgoing = 0;                 // half-edges leaving the vertex that the walk met
     };
     // maxSteps bounds each direction of the walk: the solid's half-edge count.
     static VertexFan WalkVertexFan(CBrepVertex* v, int maxSteps);

@@ -1,5 +1,7 @@
 #include "processing/IASubLOOPCommand.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -15,17 +17,26 @@ void PrintBorder() { std::fputs("boudary!\n", stdout); }
 
 // New places of the model's vertices, in vertex-list order, from the
 // unrefined mesh. A vertex whose fan cannot be walked keeps its place.
-std::vector<kzVec3d> VertexPoints(CBrepSolid* model, int maxSteps) {
+// fansWalked counts the half-edges that the walks met, or is -1 when the walk
+// of a vertex with a half-edge failed: every corner is met exactly once when
+// each vertex has one fan.
+std::vector<kzVec3d> VertexPoints(CBrepSolid* model, int maxSteps, int64_t& fansWalked) {
     CDSList<CBrepVertex*>& vertices = model->GetVertexList();
     std::vector<kzVec3d> points;
     points.reserve(vertices.Size());
+    fansWalked = 0;
     for (int i = 0; i < vertices.Size(); ++i) {
         CBrepVertex* v = vertices.GetAt(i);
         const CIASubCommand::VertexFan fan = CIASubCommand::WalkVertexFan(v, maxSteps);
         const kzVec3d& p = v->m_Position;
         if (!fan.valid) {
+            // An isolated vertex has no corner to miss.
+            if (v->m_HalfEdge) fansWalked = -1;
             points.push_back(p);
-        } else if (fan.border) {
+            continue;
+        }
+        if (fansWalked >= 0) fansWalked += fan.outgoing;
+        if (fan.border) {
             PrintBorder();
             points.push_back(CIASubCommand::BorderVertexPoint(p, fan.borderA->m_Position,
                                                               fan.borderB->m_Position));
@@ -51,56 +62,86 @@ std::vector<kzVec3d> EdgePoints(CBrepSolid* model) {
     return points;
 }
 
-void SplitEdges(CACTEuler& euler, CBrepSolid* model, const std::vector<kzVec3d>& points) {
+// Whether every edge was split.
+bool SplitEdges(CACTEuler& euler, CBrepSolid* model, const std::vector<kzVec3d>& points) {
     CDSList<CBrepEdge*>& edges = model->GetEdgeList();
     const int count = static_cast<int>(points.size());
+    bool all = true;
     for (int i = 0; i < count; ++i) {
         CBrepEdge* e = edges.GetAt(i);
-        if (!e->m_HalfEdge1) continue;
+        if (!e->m_HalfEdge1) {
+            all = false;
+            continue;
+        }
         uint32_t newVertex = 0;
-        euler.LSplitEdge(e->m_HalfEdge1, e->m_HalfEdge2, newVertex, points[i]);
+        all = euler.LSplitEdge(e->m_HalfEdge1, e->m_HalfEdge2, newVertex, points[i]) && all;
     }
+    return all;
 }
 
 // After the splits a ring alternates between half-edges leaving old vertices
 // and half-edges leaving new ones, from the loop's first half-edge. Each cut
 // leaves the corner triangle at h's start in the face being cut and hands the
-// rest of the ring to a new face, which the next cut works on.
-void CutCorners(CACTEuler& euler, CBrepSolid* model, CBrepLoop* loop) {
+// rest of the ring to a new face, which the next cut works on; the cut does
+// not touch the ring ahead of h, so the next corner is read just before it.
+// Returns the number of corners the ring had before the splits, or -1 when
+// the ring was not cut in full.
+int CutCorners(CACTEuler& euler, CBrepSolid* model, CBrepLoop* loop, int maxRing) {
     CBrepHalfEdge* first = loop->m_FirstHalfEdge;
-    if (!first) return;
-    const int maxRing = 2 * model->GetEdgeList().Size();
+    if (!first) return -1;
     int ring = 0;
     CBrepHalfEdge* h = first;
     do {
         h = h->m_Next;
         ++ring;
     } while (h && h != first && ring <= maxRing);
-    if (h != first || ring % 2 != 0 || ring < 4) return;
+    if (h != first || ring % 2 != 0 || ring < 4) return -1;
 
-    std::vector<CBrepHalfEdge*> corners;
-    do {
-        h = h->m_Next->m_Next;
-        corners.push_back(h);
-    } while (h != first);
-
-    h = first;
-    for (CBrepHalfEdge* next : corners) {
+    for (int corner = 0; corner < ring / 2; ++corner) {
+        CBrepHalfEdge* next = h->m_Next->m_Next;
         uint32_t newFace = 0;
-        if (!euler.LMef(model, h->m_Next, h->m_Prev, newFace)) return;
+        if (!euler.LMef(model, h->m_Next, h->m_Prev, newFace)) return -1;
         h = next;
     }
+    return ring / 2;
 }
 
-void CutFaces(CACTEuler& euler, CBrepSolid* model) {
+// The corners of the unrefined faces that were cut, or -1 when a ring was not
+// cut in full or a face has more than one loop.
+int64_t CutFaces(CACTEuler& euler, CBrepSolid* model) {
     CDSList<CBrepFace*>& faces = model->GetFaceList();
     const int count = faces.Size();
+    const int maxRing = 2 * model->GetEdgeList().Size();
+    int64_t corners = 0;
     for (int f = 0; f < count; ++f) {
-        CBrepFace* face = faces.GetAt(f);
-        for (int l = 0; l < face->GetLoopList().Size(); ++l) {
-            CutCorners(euler, model, face->GetLoopList().GetAt(l));
+        CDSList<CBrepLoop*>& loops = faces.GetAt(f)->GetLoopList();
+        if (loops.Size() != 1) corners = -1;
+        for (int l = 0; l < loops.Size(); ++l) {
+            const int cut = CutCorners(euler, model, loops.GetAt(l), maxRing);
+            corners = cut < 0 || corners < 0 ? -1 : corners + cut;
         }
     }
+    return corners;
+}
+
+// Room in the manager's and the model's lists for what one step adds, so
+// that no list is moved while it grows: per edge a vertex, an edge and two
+// half-edges; per corner (at most two per edge) a face, a loop, an edge and
+// two half-edges.
+void ReserveForStep(CMANBrepElementManager& manager, CBrepSolid* model) {
+    const int edges = model->GetEdgeList().Size();
+    const int corners = 2 * edges;
+    auto grow = [](auto& list, int64_t more) {
+        list.Reserve(static_cast<int>(std::min<int64_t>(list.Size() + more, INT32_MAX)));
+    };
+    grow(manager.GetVertexList(), edges);
+    grow(manager.GetEdgeList(), int64_t(edges) + corners);
+    grow(manager.GetHalfEdgeList(), 2 * (int64_t(edges) + corners));
+    grow(manager.GetFaceList(), corners);
+    grow(manager.GetLoopList(), corners);
+    grow(model->GetVertexList(), edges);
+    grow(model->GetEdgeList(), int64_t(edges) + corners);
+    grow(model->GetFaceList(), corners);
 }
 
 }  // namespace
@@ -128,15 +169,23 @@ void CIASubLOOPCommand::Execute() {
     if (!model) return;
     KeepHiddenCopy(model);
     CACTEuler euler(m_pElementManager);
+    ReserveForStep(*m_pElementManager, model);
 
     const int maxSteps = 2 * model->GetEdgeList().Size();
-    const std::vector<kzVec3d> vertexPoints = VertexPoints(model, maxSteps);
+    int64_t fansWalked = 0;
+    const std::vector<kzVec3d> vertexPoints = VertexPoints(model, maxSteps, fansWalked);
     const std::vector<kzVec3d> edgePoints = EdgePoints(model);
-    SplitEdges(euler, model, edgePoints);
+    const bool allSplit = SplitEdges(euler, model, edgePoints);
 
     CDSList<CBrepVertex*>& vertices = model->GetVertexList();
     for (size_t i = 0; i < vertexPoints.size(); ++i) vertices.GetAt(i)->SetPosition(vertexPoints[i]);
 
-    CutFaces(euler, model);
-    model->UpdateNormals();
+    const int64_t cornersCut = CutFaces(euler, model);
+    // When every walk met every corner of its vertex (one fan each), every
+    // edge was split and every face cut in full, each vertex of the refined
+    // mesh has one fan too, and the normals can be gathered face by face.
+    if (allSplit && fansWalked >= 0 && cornersCut == fansWalked)
+        model->UpdateNormalsFaceByFace();
+    else
+        model->UpdateNormals();
 }

@@ -184,6 +184,20 @@ IndexedMesh BentFan() {
     return m;
 }
 
+// Two triangles that share only their first corner: that vertex has two
+// fans, and a turn around it sees one of them.
+IndexedMesh Bowtie() {
+    IndexedMesh m;
+    m.AddPosition(0, 0, 0);
+    m.AddPosition(1, 0, 0.2);
+    m.AddPosition(1, 1, 0);
+    m.AddPosition(-1, 0, 0.5);
+    m.AddPosition(-1, -1, 0);
+    m.AddFace({1, 2, 3});
+    m.AddFace({1, 4, 5});
+    return m;
+}
+
 struct ReferenceCase {
     const char* name;
     std::function<IndexedMesh()> make;
@@ -222,6 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"loop_noisy_icosahedron", [] { return meshes::NoisySphere(0, 0.2, 7); }, 1, 0},
         ReferenceCase{"loop_bent_fan_twice", BentFan, 2, 0},
         ReferenceCase{"loop_quad_cube", meshes::QuadCube, 1, 0},
+        ReferenceCase{"loop_bowtie", Bowtie, 1, 0},
         ReferenceCase{"adaptive_noisy_icosahedron_some", [] { return meshes::NoisySphere(0, 0.3, 11); },
                       0, 0.9f},
         ReferenceCase{"adaptive_bent_fan_all", BentFan, 0, 0.0f}),
