@@ -47,8 +47,10 @@ public:
         GS_POOL_POISON(element, sizeof(Slot));
     }
 
-    // Destroys the element without keeping its slot (before Release).
-    static void Destroy(T* element) { element->~T(); }
+    // Destroys the element without keeping its slot (before Release). A slot
+    // holds exactly a T, so the call needs no virtual dispatch, and where T's
+    // destructor has nothing to do the element is not even read.
+    static void Destroy(T* element) { element->T::~T(); }
 
     // Frees every block; elements still live must have been destroyed.
     void Release() {

@@ -124,21 +124,24 @@ int64_t CutFaces(CACTEuler& euler, CBrepSolid* model) {
     return corners;
 }
 
-// Room in the manager's and the model's lists for what one step adds, so
-// that no list is moved while it grows: per edge a vertex, an edge and two
-// half-edges; per corner (at most two per edge) a face, a loop, an edge and
-// two half-edges.
+// Room in the manager's and the model's lists for the hidden copy and what
+// one step adds, so that no list is moved while it grows. The copy has the
+// model's vertices, faces (with a loop each), edges and corners (at most two
+// per edge, a half-edge each); the step adds per edge a vertex, an edge and
+// two half-edges, per corner a face, a loop, an edge and two half-edges.
 void ReserveForStep(CMANBrepElementManager& manager, CBrepSolid* model) {
+    const int vertices = model->GetVertexList().Size();
+    const int faces = model->GetFaceList().Size();
     const int edges = model->GetEdgeList().Size();
-    const int corners = 2 * edges;
+    const int64_t corners = 2 * int64_t(edges);
     auto grow = [](auto& list, int64_t more) {
         list.Reserve(static_cast<int>(std::min<int64_t>(list.Size() + more, INT32_MAX)));
     };
-    grow(manager.GetVertexList(), edges);
-    grow(manager.GetEdgeList(), int64_t(edges) + corners);
-    grow(manager.GetHalfEdgeList(), 2 * (int64_t(edges) + corners));
-    grow(manager.GetFaceList(), corners);
-    grow(manager.GetLoopList(), corners);
+    grow(manager.GetVertexList(), int64_t(vertices) + edges);
+    grow(manager.GetEdgeList(), 2 * int64_t(edges) + corners);
+    grow(manager.GetHalfEdgeList(), corners + 2 * (edges + corners));
+    grow(manager.GetFaceList(), faces + corners);
+    grow(manager.GetLoopList(), faces + corners);
     grow(model->GetVertexList(), edges);
     grow(model->GetEdgeList(), int64_t(edges) + corners);
     grow(model->GetFaceList(), corners);
@@ -167,9 +170,9 @@ void CIASubLOOPCommand::KeepHiddenCopy(CBrepSolid* model) {
 void CIASubLOOPCommand::Execute() {
     CBrepSolid* model = FindModel();
     if (!model) return;
+    ReserveForStep(*m_pElementManager, model);
     KeepHiddenCopy(model);
     CACTEuler euler(m_pElementManager);
-    ReserveForStep(*m_pElementManager, model);
 
     const int maxSteps = 2 * model->GetEdgeList().Size();
     int64_t fansWalked = 0;
