@@ -3,10 +3,17 @@
 // report, normals, normalisation), beside the parse of the same file by
 // tinyobjloader (Debian's libtinyobjloader-dev) when it is installed.
 //
-// Run with freed memory kept for reuse, as the machines here pay dearly for
-// fresh pages:
+// Warm figures: run with freed memory kept for reuse, as the machines here
+// pay dearly for fresh pages:
 //   export GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
-//   build/bench/bench_obj_import --benchmark_enable_random_interleaving=true
+//   build/bench/bench_obj_import --benchmark_filter=-First --benchmark_repetitions=5
+//
+// First figures: a user imports once, into a process that has never touched
+// the memory it needs. Each *First benchmark therefore means something only
+// as the one benchmark of a fresh process, without the settings above; it
+// reports the process's peak resident size. Alternate the two sides:
+//   for i in 1 2 3 4 5; do for b in TinyObjLoaderFirst OursFirst; do
+//     build/bench/bench_obj_import --benchmark_filter="^BM_$b/"; done; done
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "model/IOLoadObj.h"
@@ -79,6 +87,13 @@ const GeneratedObj& Model()
     return model;
 }
 
+double PeakRssMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
 double Min(const std::vector<double>& v)
 {
     return *std::min_element(v.begin(), v.end());
@@ -125,6 +140,26 @@ void BM_OursImport(benchmark::State& state)
     }
 }
 
+// The import as a user's first: the model is kept to the end of the process,
+// as the program keeps it.
+void BM_OursFirst(benchmark::State& state)
+{
+    if (!Model().Ok()) {
+        state.SkipWithError("cannot write the generated OBJ");
+        return;
+    }
+    static CMANSceneManager scene;
+    static CMANBrepElementManager elements;
+    for (auto _ : state) {
+        CIOLoadObj reader(&scene, &elements);
+        QuietStdout quiet;
+        if (!reader.Load(Model().Path().c_str()))
+            state.SkipWithError("import failed");
+    }
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+BENCHMARK(BM_OursFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 #ifdef GEMSURF_HAVE_TINYOBJ
 void BM_TinyObjLoaderParse(benchmark::State& state)
 {
@@ -144,6 +179,26 @@ void BM_TinyObjLoaderParse(benchmark::State& state)
         benchmark::DoNotOptimize(attrib.vertices.data());
     }
 }
+void BM_TinyObjLoaderFirst(benchmark::State& state)
+{
+    if (!Model().Ok()) {
+        state.SkipWithError("cannot write the generated OBJ");
+        return;
+    }
+    static tinyobj::attrib_t attrib;
+    static std::vector<tinyobj::shape_t> shapes;
+    static std::vector<tinyobj::material_t> materials;
+    for (auto _ : state) {
+        std::string warn, err;
+        const bool ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err,
+                                         Model().Path().c_str(), nullptr, false);
+        if (!ok || shapes.empty() || shapes[0].mesh.num_face_vertices.size() != kFaces)
+            state.SkipWithError("tinyobjloader did not read the file");
+    }
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+BENCHMARK(BM_TinyObjLoaderFirst)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK(BM_TinyObjLoaderParse)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)
     ->ComputeStatistics("min", Min);
 #endif

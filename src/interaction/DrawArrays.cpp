@@ -11,7 +11,7 @@ namespace drawing {
 
 CBrepHalfEdge* OuterRing(CBrepFace* face)
 {
-    CDSList<CBrepLoop*>& loops = face->GetLoopList();
+    CDSInlineList<CBrepLoop*>& loops = face->GetLoopList();
     if (loops.Size() == 0 || !loops.GetAt(0))
         return nullptr;
     return loops.GetAt(0)->GetFirstHalfEdge();

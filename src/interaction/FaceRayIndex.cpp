@@ -61,7 +61,7 @@ void CFaceRayIndex::Build(CBrepSolid* pSolid) {
         Box& box = boxes[i];
         bool bFinite = true;
         int nCorners = 0;
-        CDSList<CBrepLoop*>& loops = faces.GetAt(i)->GetLoopList();
+        CDSInlineList<CBrepLoop*>& loops = faces.GetAt(i)->GetLoopList();
         for (int l = 0; l < loops.Size(); ++l) {
             CBrepHalfEdge* pFirst = loops.GetAt(l)->GetFirstHalfEdge();
             for (CBrepHalfEdge* h = pFirst; h != nullptr;) {

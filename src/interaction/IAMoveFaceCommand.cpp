@@ -16,7 +16,7 @@ void CIAMoveFaceCommand::CollectWalk(std::vector<Step>& walk) {
         CBrepFace* pFace = m_pElementManager->FindFace(nID);
         if (pFace == nullptr) continue;
         const kzVec3d direction = bNormal ? pFace->GetNormal() : m_Direction;
-        CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+        CDSInlineList<CBrepLoop*>& loops = pFace->GetLoopList();
         for (int j = 0; j < loops.Size(); ++j) {
             CBrepHalfEdge* pFirst = loops.GetAt(j)->GetFirstHalfEdge();
             CBrepHalfEdge* pHalfEdge = pFirst;

@@ -38,7 +38,7 @@ template <class Measure>
 unsigned int NearestInLoops(CBrepFace* pFace, Measure measure) {
     unsigned int nBest = 0;
     double dBest = 100000.0;
-    CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+    CDSInlineList<CBrepLoop*>& loops = pFace->GetLoopList();
     for (int i = 0; i < loops.Size(); ++i) {
         ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
             unsigned int nID = 0;
@@ -65,7 +65,7 @@ constexpr double kRejectSlack = 1e-9;
 bool IsClearOfRay(CBrepFace* pFace, const CIASelectCommand::RayFrame& frame) {
     // Bits 0-3: every corner so far lies beyond +u, -u, +v, -v.
     unsigned nSides = 0xFu;
-    CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+    CDSInlineList<CBrepLoop*>& loops = pFace->GetLoopList();
     for (int i = 0; i < loops.Size() && nSides != 0; ++i) {
         ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
             const kzVec3d r = pHalfEdge->GetVertex()->GetPosition() - frame.eye;
@@ -177,7 +177,7 @@ bool CIASelectCommand::IsFaceUnderRay(CBrepFace* pFace, const kzVec3d& dir) cons
     const kzVec3d& eye = m_RayOrigin;
     double dSum = 0.0;
     bool bThroughCorner = false;
-    CDSList<CBrepLoop*>& loops = pFace->GetLoopList();
+    CDSInlineList<CBrepLoop*>& loops = pFace->GetLoopList();
     for (int i = 0; i < loops.Size() && !bThroughCorner; ++i) {
         ForEachHalfEdge(loops.GetAt(i), [&](CBrepHalfEdge* pHalfEdge) {
             if (bThroughCorner) return;

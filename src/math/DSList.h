@@ -28,6 +28,9 @@ public:
 
     void Add(T value) { m_Elements.push_back(std::move(value)); }
 
+    // The elements in order, for whole-array work (null when there is no room).
+    const T* Data() const { return m_Elements.data(); }
+
     void Append(const CDSList& other)
     {
         // Indexed copy after one reserve, so a list may append itself.

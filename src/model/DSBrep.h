@@ -6,10 +6,14 @@
 // Elements are created, numbered and deleted only by CMANBrepElementManager;
 // builders and Euler operators link them through the public fields (the
 // accessors return references so callers can set links through them too).
-// No destructor touches another element.
+// No destructor touches another element. The manager destroys each element
+// as its own type, so the classes carry no virtual destructor: a million-face
+// model holds some seven million elements, and every byte of each is a byte
+// of memory to touch.
 
 #include <cstdint>
 
+#include "math/DSInlineList.h"
 #include "math/DSList.h"
 #include "math/kzVec2f.h"
 #include "math/kzVec3d.h"
@@ -57,7 +61,6 @@ public:
     CBrepHalfEdge* m_HalfEdge = nullptr;  // one half-edge leaving it; null: isolated
     int m_Valence = 0;
 
-    virtual ~CBrepVertex() = default;
 
     kzVec3d& GetPosition() { return m_Position; }
     void SetPosition(kzVec3d position) { m_Position = position; }
@@ -84,7 +87,6 @@ public:
     CBrepEdge* m_Edge = nullptr;
     CBrepLoop* m_Loop = nullptr;
 
-    virtual ~CBrepHalfEdge() = default;
 
     CBrepHalfEdge*& GetPrev() { return m_Prev; }
     CBrepHalfEdge*& GetNext() { return m_Next; }
@@ -111,7 +113,6 @@ public:
     CBrepHalfEdge* m_HalfEdge1 = nullptr;
     CBrepHalfEdge* m_HalfEdge2 = nullptr;  // null on a border edge
 
-    virtual ~CBrepEdge() = default;
 
     CBrepHalfEdge*& GetHalfEdge1() { return m_HalfEdge1; }
     CBrepHalfEdge*& GetHalfEdge2() { return m_HalfEdge2; }
@@ -131,7 +132,6 @@ public:
     CBrepHalfEdge* m_FirstHalfEdge = nullptr;
     CBrepFace* m_Face = nullptr;
 
-    virtual ~CBrepLoop() = default;
 
     CBrepHalfEdge*& GetFirstHalfEdge() { return m_FirstHalfEdge; }
     CBrepFace*& GetFace() { return m_Face; }
@@ -140,15 +140,14 @@ public:
 class CBrepFace : public CBrepElement {
 public:
     CMaterial* m_Material = nullptr;  // not owned
-    CDSList<CBrepLoop*> m_LoopList;   // first: outer boundary
+    CDSInlineList<CBrepLoop*> m_LoopList;  // first: outer boundary; held in place
     kzVec3d m_Normal;
     CBrepSolid* m_Solid = nullptr;
     CDSList<int> m_PointList;
     int m_Mark = -1;
 
-    virtual ~CBrepFace() = default;
 
-    CDSList<CBrepLoop*>& GetLoopList() { return m_LoopList; }
+    CDSInlineList<CBrepLoop*>& GetLoopList() { return m_LoopList; }
     kzVec3d& GetNormal() { return m_Normal; }
     CBrepSolid*& GetSolid() { return m_Solid; }
     CDSList<int>& GetPointList() { return m_PointList; }
@@ -170,7 +169,6 @@ public:
     CDSList<CBrepVertex*> m_VertexList;
     bool m_Visible = true;
 
-    virtual ~CBrepSolid() = default;
 
     CDSList<CBrepFace*>& GetFaceList() { return m_FaceList; }
     CDSList<CBrepEdge*>& GetEdgeList() { return m_EdgeList; }

@@ -2,17 +2,19 @@
 // Storage of one element type: elements are constructed in large blocks the
 // pool owns, a deleted element's slot is handed out again by the next New,
 // and Release frees every block at once. A model of a million faces thus
-// costs a few hundred allocations instead of several million, and the
-// elements of one type lie close together in memory.
+// costs a few dozen allocations instead of several million, the elements of
+// one type lie close together in memory, and the large blocks come in whole
+// large pages (see platform/LargeBlock.h).
 //
 // The pool does not know which slots are live: its owner destroys the live
 // elements (Destroy) before Release.
 
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "platform/LargeBlock.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -54,7 +56,10 @@ public:
 
     // Frees every block; elements still live must have been destroyed.
     void Release() {
-        for (Block& block : m_Blocks) GS_POOL_UNPOISON(block.storage.get(), block.size * sizeof(Slot));
+        for (Block& block : m_Blocks) {
+            GS_POOL_UNPOISON(block.storage, block.size * sizeof(Slot));
+            platform::FreeLargeBlock(block.storage, block.bytes);
+        }
         m_Blocks.clear();
         m_Free.clear();
         m_Free.shrink_to_fit();
@@ -74,13 +79,14 @@ private:
         unsigned char bytes[sizeof(T)];
     };
     struct Block {
-        std::unique_ptr<Slot[]> storage;
-        std::size_t size;
+        Slot* storage;
+        std::size_t size;   // slots
+        std::size_t bytes;  // as asked of AllocateLargeBlock
     };
     // Blocks grow with the pool (a small model stays small) up to a size
     // whose allocation is cheap next to filling it.
     static constexpr std::size_t kFirstBlock = 64;
-    static constexpr std::size_t kLargestBlock = std::size_t(1) << 16;
+    static constexpr std::size_t kLargestBlockBytes = std::size_t(8) << 20;
 
     Slot* TakeSlot() {
         if (!m_Free.empty()) {
@@ -89,15 +95,20 @@ private:
             return slot;
         }
         if (m_Blocks.empty() || m_Used == m_Blocks.back().size) AddBlock();
-        return &m_Blocks.back().storage[m_Used++];
+        return m_Blocks.back().storage + m_Used++;
     }
 
     void AddBlock() {
         std::size_t size = m_Blocks.empty() ? kFirstBlock : m_Blocks.back().size * 2;
-        if (size > kLargestBlock) size = kLargestBlock;
+        if (size * sizeof(Slot) > kLargestBlockBytes) size = kLargestBlockBytes / sizeof(Slot);
+        const std::size_t bytes = size * sizeof(Slot);
+        m_Blocks.reserve(m_Blocks.size() + 1);
         // Uninitialised storage: a slot's pages are first touched when an
-        // element is built in it.
-        m_Blocks.push_back(Block{std::unique_ptr<Slot[]>(new Slot[size]), size});
+        // element is built in it. A large block is rounded up to whole large
+        // pages, and the slots fill it.
+        Slot* storage = static_cast<Slot*>(platform::AllocateLargeBlock(bytes));
+        size = platform::LargeBlockSize(bytes) / sizeof(Slot);
+        m_Blocks.push_back(Block{storage, size, bytes});
         m_Used = 0;
     }
 

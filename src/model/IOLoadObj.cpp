@@ -20,6 +20,7 @@
 #include "model/TextureImage.h"
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
+#include "platform/LargeBlock.h"
 #include "platform/RegularFile.h"
 #include "platform/ReportLimit.h"
 
@@ -35,23 +36,42 @@ struct CIOLoadObj::MtlReports {
 
 class CIOLoadObj::LineReader {
 public:
+    LineReader() = default;
+    ~LineReader() { platform::FreeLargeBlock(m_Buffer, m_Asked); }
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
     bool Open(const std::string& path)
     {
         // Only regular files: a device never ends, a FIFO blocks the open.
         FILE* file = platform::OpenRegularFile(path);
         if (!file)
             return false;
+        // The file is read straight into one block of its size (a large
+        // file's in large pages, see platform/LargeBlock.h); a file that
+        // grows while it is read gets a larger block.
         struct stat info {};
+        size_t room = 1 << 16;
         if (fstat(fileno(file), &info) == 0 && info.st_size > 0)
-            m_Buffer.reserve(static_cast<size_t>(info.st_size) + 1);
-        char chunk[1 << 16];
-        size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-            m_Buffer.insert(m_Buffer.end(), chunk, chunk + got);
+            room = static_cast<size_t>(info.st_size) + 1;
+        Reserve(room);
+        for (;;) {
+            if (m_End + 1 >= m_Size) {
+                // Full: a larger block only when the file goes on.
+                const int more = std::fgetc(file);
+                if (more == EOF)
+                    break;
+                Reserve(m_Size * 2);
+                m_Buffer[m_End++] = static_cast<char>(more);
+            }
+            const size_t got = std::fread(m_Buffer + m_End, 1, m_Size - 1 - m_End, file);
+            if (got == 0)
+                break;
+            m_End += got;
+        }
         const bool failed = std::ferror(file) != 0;
         std::fclose(file);
-        m_End = m_Buffer.size();
-        m_Buffer.push_back('\0');
+        m_Buffer[m_End] = '\0';
         return !failed;
     }
 
@@ -63,21 +83,65 @@ public:
             ++m_Pos;
         if (m_Pos >= m_End)
             return nullptr;
-        char* start = &m_Buffer[m_Pos];
+        char* start = m_Buffer + m_Pos;
         const void* feed = std::memchr(start, '\n', m_End - m_Pos);
-        const size_t lineEnd = feed ? static_cast<const char*>(feed) - m_Buffer.data() : m_End;
+        const size_t lineEnd = feed ? static_cast<const char*>(feed) - m_Buffer : m_End;
         m_Pos = feed ? lineEnd + 1 : m_End;
         size_t end = lineEnd;
-        while (end > static_cast<size_t>(start - m_Buffer.data()) && m_Buffer[end - 1] == '\r')
+        while (end > static_cast<size_t>(start - m_Buffer) && m_Buffer[end - 1] == '\r')
             --end;
         m_Buffer[end] = '\0';
         return start;
     }
 
+    // What the lines ahead hold, roughly, so that the lists can be given
+    // their room once: position lines, face lines, and a bound on the
+    // corners of the face lines (each takes a digit and a blank at least).
+    struct Counts {
+        long long positions = 0;
+        long long faces = 0;
+        long long corners = 0;
+    };
+    Counts CountAhead() const
+    {
+        Counts counts;
+        size_t pos = m_Pos;
+        for (;;) {
+            while (pos < m_End && std::isspace(static_cast<unsigned char>(m_Buffer[pos])))
+                ++pos;
+            if (pos >= m_End)
+                return counts;
+            const void* feed = std::memchr(m_Buffer + pos, '\n', m_End - pos);
+            const size_t end = feed ? static_cast<const char*>(feed) - m_Buffer : m_End;
+            const char c = m_Buffer[pos];
+            if ((c == 'v' || c == 'V') && m_Buffer[pos + 1] == ' ') {
+                ++counts.positions;
+            } else if (c == 'f' || c == 'F') {
+                ++counts.faces;
+                counts.corners += static_cast<long long>(end - pos) / 2;
+            }
+            pos = end;
+        }
+    }
+
 private:
-    std::vector<char> m_Buffer;
+    // A block of at least `size` bytes holding what was read so far.
+    void Reserve(size_t size)
+    {
+        char* bigger = static_cast<char*>(platform::AllocateLargeBlock(size));
+        if (m_End > 0)
+            std::memcpy(bigger, m_Buffer, m_End);
+        platform::FreeLargeBlock(m_Buffer, m_Asked);
+        m_Buffer = bigger;
+        m_Asked = size;
+        m_Size = platform::LargeBlockSize(size);
+    }
+
+    char* m_Buffer = nullptr;
+    size_t m_Asked = 0;  // as asked of AllocateLargeBlock
+    size_t m_Size = 0;   // usable bytes
     size_t m_Pos = 0;
-    size_t m_End = 0;
+    size_t m_End = 0;    // bytes read; a zero byte follows them
 };
 
 namespace {
@@ -232,6 +296,13 @@ bool CIOLoadObj::ParseObj(const char* fileName)
         std::cout << "Cannot open file!!" << std::endl;
         return false;
     }
+    // Room for the lists at once: filled by doubling, each would be copied
+    // into fresh memory about twice its size.
+    const LineReader::Counts ahead = reader.CountAhead();
+    platform::ReserveLarge(m_Positions, m_Positions.Size() + ahead.positions);
+    platform::ReserveLarge(m_CornersPerFace, m_CornersPerFace.Size() + ahead.faces);
+    platform::ReserveLarge(m_MaterialNumbers, m_MaterialNumbers.Size() + ahead.faces);
+    platform::ReserveLarge(m_VertexIndices, m_VertexIndices.Size() + ahead.corners);
     m_nUsemtl = 0;
     m_bUsemtlSeen = false;
     platform::ReportLimit unknown(std::cout);

@@ -22,7 +22,7 @@ const char kMtlHeader[] = "# Varnlab zq-------MTL\xCE\xC4\xBC\xFE \n\n";
 // limit half-edges (one that never comes round).
 bool ForEachCorner(CBrepFace* face, int limit, const std::function<bool(CBrepHalfEdge*)>& visit)
 {
-    CDSList<CBrepLoop*>& loops = face->GetLoopList();
+    CDSInlineList<CBrepLoop*>& loops = face->GetLoopList();
     for (int l = 0; l < loops.Size(); ++l) {
         CBrepLoop* loop = loops.GetAt(l);
         if (!loop || !loop->GetFirstHalfEdge())

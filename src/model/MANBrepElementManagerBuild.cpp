@@ -12,6 +12,7 @@
 #include "model/Texture.h"
 #include "model/TextureImage.h"
 #include "platform/Debug.h"
+#include "platform/LargeBlock.h"
 #include "platform/ReportLimit.h"
 
 namespace {
@@ -78,8 +79,6 @@ private:
     size_t m_Count = 0;
 };
 
-using EdgeMap = PairMap<CBrepEdge*>;
-
 // Calls visit(f, h) for every half-edge h of the outer ring of each face of
 // the solid, f being the face's index in the solid's list.
 template <class Visit>
@@ -95,13 +94,6 @@ void ForEachOuterHalfEdge(CBrepSolid* solid, Visit visit) {
             h = h->m_Next;
         } while (h && h != first);
     }
-}
-
-// Number of half-edges in the outer rings of the solid's faces.
-size_t CountOuterHalfEdges(CBrepSolid* solid) {
-    size_t count = 0;
-    ForEachOuterHalfEdge(solid, [&](int, CBrepHalfEdge*) { ++count; });
-    return count;
 }
 
 // Corner data checked before anything is created: every index used must
@@ -210,21 +202,102 @@ std::vector<uint8_t> AttachableFaces(const CDSList<int>& corners, const CDSList<
 
 }  // namespace
 
+namespace {
+
+// The edges met so far, each filed under the smaller of its two vertices and
+// known there by the larger. A vertex's shelf has room for every half-edge
+// that starts or ends there as the smaller vertex, so nothing is ever moved;
+// on a usual mesh a vertex files about three edges, which a short scan finds.
+// Vertices are numbered from the solid's lowest vertex ID, as the builders
+// create a solid's vertices in one run.
+class EdgeShelves {
+public:
+    // Walks the half-edges once to size the shelves.
+    EdgeShelves(CBrepSolid* solid, uint32_t firstVertex, uint32_t vertexCount)
+        : m_FirstVertex(firstVertex), m_Begin(size_t(vertexCount) + 1), m_End(vertexCount),
+          m_Entries(SizeShelves(solid)) {}
+
+    // The half-edge's two vertices as shelf numbers, smaller first; false
+    // for a vertex outside the solid's run (not made by the builders).
+    bool Ends(const CBrepHalfEdge* h, uint32_t* a, uint32_t* b) const {
+        const uint32_t from = h->m_Vertex->m_ID - m_FirstVertex;
+        const uint32_t to = h->m_Next->m_Vertex->m_ID - m_FirstVertex;
+        if (from >= m_End.Size() || to >= m_End.Size()) return false;
+        *a = std::min(from, to);
+        *b = std::max(from, to);
+        return true;
+    }
+
+    // Index in the solid's edge list of the edge a-b, or -1.
+    int64_t Find(uint32_t a, uint32_t b) const {
+        for (uint32_t i = m_Begin[a]; i < m_End[a]; ++i)
+            if (m_Entries[i].other == b) return m_Entries[i].edge;
+        return -1;
+    }
+    void File(uint32_t a, uint32_t b, uint32_t edge) { m_Entries[m_End[a]++] = Entry{b, edge}; }
+
+private:
+    // Sets the shelves' bounds; returns the room they need in all.
+    size_t SizeShelves(CBrepSolid* solid) {
+        const size_t vertexCount = m_End.Size();
+        for (size_t v = 0; v <= vertexCount; ++v) m_Begin[v] = 0;
+        ForEachOuterHalfEdge(solid, [&](int, CBrepHalfEdge* h) {
+            uint32_t a = 0, b = 0;
+            if (Ends(h, &a, &b)) ++m_Begin[a + 1];
+        });
+        for (size_t v = 0; v < vertexCount; ++v) {
+            m_Begin[v + 1] += m_Begin[v];
+            m_End[v] = m_Begin[v];
+        }
+        return m_Begin[vertexCount];
+    }
+
+    struct Entry {
+        uint32_t other;
+        uint32_t edge;
+    };
+    uint32_t m_FirstVertex;
+    platform::LargeArray<uint32_t> m_Begin;  // shelf v: [m_Begin[v], m_End[v])
+    platform::LargeArray<uint32_t> m_End;
+    platform::LargeArray<Entry> m_Entries;
+};
+
+// The lowest vertex ID of the solid and the length of the run it starts.
+void VertexRun(CBrepSolid* solid, uint32_t* first, uint32_t* count) {
+    uint32_t low = UINT32_MAX, high = 0;
+    for (int i = 0; i < solid->m_VertexList.Size(); ++i) {
+        if (const CBrepVertex* v = solid->m_VertexList.GetAt(i)) {
+            low = std::min(low, v->m_ID);
+            high = std::max(high, v->m_ID);
+        }
+    }
+    *first = low;
+    *count = low <= high ? high - low + 1 : 0;
+}
+
+}  // namespace
+
 // Pairs the half-edges of every face's outer ring into edges: opposite (or,
 // on inconsistent input, equal) vertex pairs share one edge, the half-edge
 // met first becoming its first half-edge. New edges go to the solid's list.
 static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool report) {
-    EdgeMap map(CountOuterHalfEdges(solid));
+    uint32_t firstVertex = 0, vertexCount = 0;
+    VertexRun(solid, &firstVertex, &vertexCount);
+    EdgeShelves shelves(solid, firstVertex, vertexCount);
     platform::ReportLimit singleCorner(std::cout), thirdHalfEdge(std::cout);
+    CDSList<CBrepEdge*>& edges = solid->m_EdgeList;
     ForEachOuterHalfEdge(solid, [&](int f, CBrepHalfEdge* h) {
         if (h->m_Edge) return;
         if (report && (h->m_Next == h || h->m_Prev == h) && singleCorner.Take()) {
             std::cout << "face id: " << f << "\n" << "error" << "\n";
         }
-        const uint32_t a = h->m_Vertex->m_ID;
-        const uint32_t b = h->m_Next->m_Vertex->m_ID;
-        const size_t slot = map.Probe(a, b);
-        if (CBrepEdge* e = map.At(slot)) {
+        uint32_t a = 0, b = 0;
+        const bool ours = shelves.Ends(h, &a, &b);
+        GS_ASSERT(ours);
+        if (!ours) return;
+        const int64_t known = shelves.Find(a, b);
+        if (known >= 0) {
+            CBrepEdge* e = edges.GetAt(static_cast<unsigned>(known));
             h->m_Edge = e;
             if (report && e->m_HalfEdge1 && e->m_HalfEdge2 && thirdHalfEdge.Take()) {
                 std::cout << "Edge has already two halfedges: "
@@ -234,11 +307,11 @@ static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool r
             if (e->m_HalfEdge1) e->m_HalfEdge2 = h;
             else e->m_HalfEdge1 = h;
         } else {
-            e = manager.CreateEdge();
+            CBrepEdge* e = manager.CreateEdge();
             e->m_HalfEdge1 = h;
             h->m_Edge = e;
-            map.Insert(slot, a, b, e);
-            solid->m_EdgeList.Add(e);
+            shelves.File(a, b, static_cast<uint32_t>(edges.Size()));
+            edges.Add(e);
         }
     });
 }
@@ -261,6 +334,23 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
 
     CBrepSolid* solid = CreateSolid();
     const int vertexCount = positions.Size();
+    const int faceCount = cornersPerFace.Size();
+    int attachedCount = 0, cornerCount = 0;  // CanBuild has held the sum to the corner list's size
+    for (int f = 0; f < faceCount; ++f) {
+        if (!attached.empty() && !attached[f]) continue;
+        ++attachedCount;
+        cornerCount += cornersPerFace.GetAt(f);
+    }
+    // Every list grows by a count known now (edges: at most one per corner),
+    // so each is written once instead of copied through its doublings.
+    platform::ReserveLarge(m_VertexList, m_VertexList.Size() + int64_t(vertexCount));
+    platform::ReserveLarge(m_FaceList, m_FaceList.Size() + int64_t(attachedCount));
+    platform::ReserveLarge(m_LoopList, m_LoopList.Size() + int64_t(attachedCount));
+    platform::ReserveLarge(m_HalfEdgeList, m_HalfEdgeList.Size() + int64_t(cornerCount));
+    platform::ReserveLarge(m_EdgeList, m_EdgeList.Size() + int64_t(cornerCount));
+    platform::ReserveLarge(solid->m_EdgeList, cornerCount);
+    platform::ReserveLarge(solid->m_FaceList, attachedCount);
+    platform::ReserveLarge(solid->m_VertexList, vertexCount);
     solid->m_VertexList.SetSize(vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
         CBrepVertex* v = CreateVertex();
@@ -274,9 +364,6 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
         std::cout << "texcoord index number: " << (texIndices ? texIndices->Size() : 0) << "\n";
     }
 
-    const int faceCount = cornersPerFace.Size();
-    const int attachedCount =
-        attached.empty() ? faceCount : static_cast<int>(std::count(attached.begin(), attached.end(), 1));
     solid->m_FaceList.SetSize(attachedCount);
     platform::ReportLimit leftOut(std::cout);
     unsigned base = 0;

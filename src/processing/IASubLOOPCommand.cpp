@@ -114,7 +114,7 @@ int64_t CutFaces(CACTEuler& euler, CBrepSolid* model) {
     const int maxRing = 2 * model->GetEdgeList().Size();
     int64_t corners = 0;
     for (int f = 0; f < count; ++f) {
-        CDSList<CBrepLoop*>& loops = faces.GetAt(f)->GetLoopList();
+        CDSInlineList<CBrepLoop*>& loops = faces.GetAt(f)->GetLoopList();
         if (loops.Size() != 1) corners = -1;
         for (int l = 0; l < loops.Size(); ++l) {
             const int cut = CutCorners(euler, model, loops.GetAt(l), maxRing);

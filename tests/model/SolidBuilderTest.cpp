@@ -4,6 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "ModelTestUtil.h"
 #include "model/MANBrepElementManager.h"
@@ -86,6 +89,56 @@ TEST(SolidBuilder, ClosedSolidsPairEveryHalfEdge) {
         Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
         EXPECT_TRUE(testsupport::BrepIsValid(m, s, {true, false}));
         for (int i = 0; i < s->m_EdgeList.Size(); ++i) EXPECT_NE(s->m_EdgeList.GetAt(i)->m_HalfEdge2, nullptr);
+    }
+}
+
+// Edges against a plain map of vertex pairs, on a mesh whose vertex numbers
+// jump about: one edge per unordered pair, made when the pair is first met,
+// its first half-edge the first met and its second the last met after it.
+TEST(SolidBuilder, EdgesFollowTheOrderInWhichPairsAreMet) {
+    IndexedMesh torus = testsupport::meshes::TorusGrid(10, 6);
+    IndexedMesh mesh;
+    const int n = torus.positions.Size();
+    for (int i = 0; i < n; ++i) mesh.positions.Add(torus.positions.GetAt((i * 37) % n));
+    auto scrambled = [n](int corner) {  // the new number of old position corner
+        for (int i = 0; i < n; ++i)
+            if ((i * 37) % n == corner - 1) return i + 1;
+        return 0;
+    };
+    for (int c = 0; c < torus.corners.Size(); ++c) mesh.corners.Add(scrambled(torus.corners.GetAt(c)));
+    mesh.cornersPerFace = torus.cornersPerFace;
+    mesh.AddFace({1, 2, 3});  // on edges the torus has, or new ones
+    mesh.AddFace({5, 5, 9, 2});  // a corner repeated: an edge from a vertex to itself
+
+    CMANBrepElementManager m;
+    CBrepSolid* s = nullptr;
+    Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
+    ASSERT_NE(s, nullptr);
+
+    std::map<std::pair<int, int>, int> edgeOf;
+    std::vector<CBrepHalfEdge*> first, last;
+    for (int f = 0; f < s->m_FaceList.Size(); ++f) {
+        CBrepHalfEdge* h0 = s->m_FaceList.GetAt(f)->m_LoopList.GetAt(0)->m_FirstHalfEdge;
+        CBrepHalfEdge* h = h0;
+        do {
+            const int a = Index(s, h), b = Index(s, h->m_Next);
+            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+            auto it = edgeOf.find(key);
+            if (it == edgeOf.end()) {
+                it = edgeOf.emplace(key, static_cast<int>(first.size())).first;
+                first.push_back(h);
+                last.push_back(nullptr);
+            } else {
+                last[it->second] = h;
+            }
+            ASSERT_EQ(h->m_Edge, s->m_EdgeList.GetAt(it->second)) << "face " << f;
+            h = h->m_Next;
+        } while (h != h0);
+    }
+    ASSERT_EQ(s->m_EdgeList.Size(), static_cast<int>(first.size()));
+    for (int e = 0; e < s->m_EdgeList.Size(); ++e) {
+        EXPECT_EQ(s->m_EdgeList.GetAt(e)->m_HalfEdge1, first[e]) << e;
+        EXPECT_EQ(s->m_EdgeList.GetAt(e)->m_HalfEdge2, last[e]) << e;
     }
 }
 
