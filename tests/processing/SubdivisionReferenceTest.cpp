@@ -58,8 +58,8 @@ void DumpList(std::ostream& out, const char* tag, CDSList<T*>& list, Line line) 
     }
 }
 
-template <class T>
-std::string Ids(CDSList<T*>& list) {
+template <class List>
+std::string Ids(List& list) {
     std::string s;
     for (int i = 0; i < list.Size(); ++i) s += " " + Id(list.GetAt(i));
     return s;
