@@ -1,5 +1,7 @@
 #include "processing/IASubAdaptiveCommand.h"
 
+#include <cstdint>
+
 #include "interaction/SubdivisionDLG.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -144,6 +146,33 @@ void ApplyLooks(CBrepSolid* solid, const std::vector<TriangleLook>& looks) {
     }
 }
 
+// Every half-edge of the faces' rings is one of its edge's two, and the
+// other one runs the other way: what the builder makes of a manifold.
+bool EdgesArePaired(CBrepSolid* solid) {
+    CDSList<CBrepFace*>& faces = solid->GetFaceList();
+    for (int f = 0; f < faces.Size(); ++f) {
+        auto& loops = faces.GetAt(f)->GetLoopList();
+        for (int l = 0; l < loops.Size(); ++l) {
+            CBrepHalfEdge* first = loops.GetAt(l)->m_FirstHalfEdge;
+            CBrepHalfEdge* h = first;
+            if (!h) continue;
+            do {
+                const CBrepEdge* e = h->m_Edge;
+                if (!e) return false;
+                const CBrepHalfEdge* mate = e->m_HalfEdge1 == h   ? e->m_HalfEdge2
+                                            : e->m_HalfEdge2 == h ? e->m_HalfEdge1
+                                                                  : h;
+                if (mate == h) return false;
+                if (mate && (mate->m_Vertex != h->m_Next->m_Vertex ||
+                             mate->m_Next->m_Vertex != h->m_Vertex))
+                    return false;
+                h = h->m_Next;
+            } while (h != first);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void CIASubAdaptiveCommand::Subdivide() {
@@ -152,6 +181,11 @@ void CIASubAdaptiveCommand::Subdivide() {
     TriangleLists triangles;
 
     CDSList<CBrepFace*>& faces = m_pSolid->GetFaceList();
+    // Each split edge adds at most one triangle on either side.
+    const int most = faces.Size() + 2 * m_nSplitCount;
+    triangles.corners.Reserve(3 * most);
+    triangles.counts.Reserve(most);
+    triangles.looks.reserve(most);
     for (int f = 0; f < faces.Size(); ++f) {
         CBrepFace* face = faces.GetAt(f);
         CBrepHalfEdge* h0 = face->GetLoopList().GetAt(0)->m_FirstHalfEdge;
@@ -222,9 +256,14 @@ void CIASubAdaptiveCommand::Subdivide() {
     const int nV = vertices.Size();
     positions.SetSize(nV + m_nSplitCount);
     const int maxSteps = 2 * m_pSolid->GetEdgeList().Size();
+    // Half-edges the walks met, or -1 when the walk of a vertex with a
+    // half-edge failed: every corner is met once when each vertex has one fan.
+    int64_t fansWalked = 0;
     for (int i = 0; i < nV; ++i) {
         CBrepVertex* v = vertices.GetAt(i);
         const VertexFan fan = WalkVertexFan(v, maxSteps);
+        if (!fan.valid && v->m_HalfEdge) fansWalked = -1;
+        if (fan.valid && fansWalked >= 0) fansWalked += fan.outgoing;
         kzVec3d p = v->m_Position;
         if (fan.valid && fan.touchesMarkedEdge) {
             p = fan.border ? BorderVertexPoint(p, fan.borderA->m_Position, fan.borderB->m_Position)
@@ -242,6 +281,7 @@ void CIASubAdaptiveCommand::Subdivide() {
         positions.SetAt(e->m_MidpointNumber, EdgePoint(e));
     }
 
+    const int64_t oldCorners = 3 * int64_t(faces.Size());
     m_pSceneManager->Clear();
     m_pElementManager->Clear();
     m_pSolid = nullptr;
@@ -249,7 +289,13 @@ void CIASubAdaptiveCommand::Subdivide() {
         m_pElementManager->BuildSolid(positions, triangles.corners, triangles.counts, false);
     if (!solid) return;
     ApplyLooks(solid, triangles.looks);
-    solid->UpdateNormals();
+    // One fan at every old vertex, and edges paired as on a manifold, give
+    // one fan at every vertex of the refined mesh: its normals can then be
+    // gathered face by face.
+    if (fansWalked == oldCorners && EdgesArePaired(solid))
+        solid->UpdateNormalsFaceByFace();
+    else
+        solid->UpdateNormals();
     solid->CheckConsistency();
     CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();
     leaf->SetSolid(solid);
