@@ -274,6 +274,78 @@ TEST_F(IncrementalConnectionTest, GrowthKeepsTheNewSolidAClosedOrientedSurfaceUn
     EXPECT_EQ(static_cast<int>(ids.size()), s->GetVertexList().Size());
 }
 
+// The corners of a border edge as growth names them: its inner half-edge
+// runs a -> b, and the outer face runs b -> a -> c and d -> b.
+struct Border {
+    CBrepVertex *a, *b, *c, *d;
+};
+Border BorderOf(CBrepEdge* e, CBrepFace* outer) {
+    CBrepHalfEdge* out = e->GetHalfEdge1()->GetLoop()->GetFace() == outer ? e->GetHalfEdge1() : e->GetHalfEdge2();
+    return {out->GetNext()->GetVertex(), out->GetVertex(), out->GetNext()->GetNext()->GetVertex(),
+            out->GetPrev()->GetVertex()};
+}
+
+bool Joins(CBrepEdge* e, const CBrepVertex* x, const CBrepVertex* y) {
+    const CBrepVertex* p = e->GetHalfEdge1()->GetVertex();
+    const CBrepVertex* q = e->GetHalfEdge2()->GetVertex();
+    return (p == x && q == y) || (p == y && q == x);
+}
+
+// The first growth step beyond the seed (0, 1, 2) puts a vertex on the
+// mirrored point 4 and a triangle on the first front edge, which leaves the
+// front; the triangle's border edges from a and from b join its end. On a
+// border edge whose neighbour c or d carries a vertex, connecting to that
+// neighbour's point closes the corner instead: one triangle, no vertex, and
+// the one new border edge (b-c, or d-a) joins the front.
+TEST_F(IncrementalConnectionTest, AGrowthStepAddsAVertexOrClosesTheCornerAtCOrD) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    m_Data.Write("Data/box.txta", CloudText(SeedCloud(m_pModel, Vertices(), 1, true)));
+    for (bool atC : {true, false}) {
+        CIAReconstructionSmoothCommand command;
+        command.SetElementManager(&m_Manager);
+        command.SetSceneManager(&m_Scene);
+        command.SetView(&m_View);
+        Captured([&] { command.Execute(); });
+        CBrepSolid* grown = command.GetNewSolid();
+        ASSERT_NE(grown, nullptr);
+        CDSList<CBrepEdge*>& front = command.GetFrontEdges();
+        ASSERT_EQ(front.Size(), 3);
+        CBrepEdge* first = front.GetAt(0);
+        Border e = BorderOf(first, command.GetNewFace());
+        const int nFaces = grown->GetFaceList().Size(), nVertices = grown->GetVertexList().Size();
+        const std::string console = Captured([&] { command.ConnectProjectionPoints(); });
+        EXPECT_NE(console.find("The number of faces created: 2\n"), std::string::npos);
+        EXPECT_EQ(command.GetFacesCreated(), 1);
+        EXPECT_EQ(grown->GetFaceList().Size(), nFaces + 1);
+        EXPECT_EQ(grown->GetVertexList().Size(), nVertices + 1);
+        const int id = command.GetFootPointVertex().GetAt(4);
+        ASSERT_GE(id, 0);
+        CBrepVertex* v = m_Manager.GetVertex(id);
+        ASSERT_EQ(front.Size(), 4);
+        EXPECT_FALSE(front.Contains(first));
+        EXPECT_TRUE(Joins(front.GetAt(2), e.a, v));
+        EXPECT_TRUE(Joins(front.GetAt(3), e.b, v));
+        ASSERT_EQ(command.GetSearchFaces().Size(), 1);
+        EXPECT_EQ(command.GetSearchFaces().GetAt(0), command.GetFootFaces().GetAt(4));
+
+        // The border is now a ring of four: the last edge's c and d differ.
+        CBrepEdge* last = front.GetAt(3);
+        e = BorderOf(last, command.GetNewFace());
+        ASSERT_NE(e.c, e.d);
+        CBrepVertex* w = atC ? e.c : e.d;
+        const int point = command.GetFootPointVertex().Find(static_cast<int>(w->GetID()));
+        ASSERT_GE(point, 0);
+        const int nFront = front.Size();
+        const std::string closing = Captured([&] { command.ConnectEdgeToPoint(last, point); });
+        EXPECT_EQ(closing, "The point has a vertex already..\n");
+        EXPECT_EQ(grown->GetFaceList().Size(), nFaces + 2);
+        EXPECT_EQ(grown->GetVertexList().Size(), nVertices + 1);
+        ASSERT_EQ(front.Size(), nFront + 1);
+        EXPECT_TRUE(atC ? Joins(front.GetAt(nFront), e.b, e.c) : Joins(front.GetAt(nFront), e.d, e.a));
+        EXPECT_TRUE(testsupport::BrepIsValid(m_Manager, grown, {true, false}));
+    }
+}
+
 TEST_F(IncrementalConnectionTest, AFrontEdgeThatNoLongerBordersTheOuterFaceIsDroppedWithoutATriangle) {
     LoadModel(testsupport::meshes::Icosphere(1));
     Run(FaceSamples());
