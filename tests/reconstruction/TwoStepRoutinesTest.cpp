@@ -62,7 +62,7 @@ kzVec3d Hinge(const kzVec3d& p, const kzVec3d& e0, const kzVec3d& e1, const kzVe
     return foot + length * (std::cos(angle) * r + std::sin(angle) * s);
 }
 
-// The faces met walking around v from its own half-edge.
+// The half-edges leaving v, in ring order from v's own half-edge.
 std::vector<CBrepHalfEdge*> Ring(CBrepVertex* v) {
     std::vector<CBrepHalfEdge*> ring;
     CBrepHalfEdge* h = v->GetHalfEdge();
@@ -246,7 +246,6 @@ CDSList<kzVec3d> EdgeAndNeighbourCloud(Session& s) {
     cloud.Add(Face(s, 10)->ComputeCentroid());
     return cloud;
 }
-}  // namespace
 
 // A closed model with a dimple: the rim A, B, A', B' at z = 1 around the
 // dimple's bottom D, below it the apex E. The model is its own half turn
@@ -265,6 +264,8 @@ IndexedMesh Dimple() {
         m.AddFace(f);
     return m;
 }
+
+}  // namespace
 
 // Above the dimple's bottom p projects into all four dimple faces. The
 // narrower pair has the smaller doubled area over distance (1.31 against
