@@ -328,7 +328,9 @@ TEST_F(InitialMeshCommand, LeafIsCountedOnlyWhenItsCornersAreAllOutsideOrAllInsi
         const std::string out = testsupport::Captured([&] { count = command.CountBorderNodes(grid); });
         EXPECT_EQ(count, c.count) << c.all << " " << c.odd;
         EXPECT_EQ(testsupport::CountOf(out, " the border...\n"), c.count);
-        if (c.line) EXPECT_NE(out.find(c.line), std::string::npos);
+        if (c.line) {
+            EXPECT_NE(out.find(c.line), std::string::npos);
+        }
         EXPECT_NE(out.find("The number of inside&outside node is " + std::to_string(c.count) + "\n"),
                   std::string::npos);
     }
