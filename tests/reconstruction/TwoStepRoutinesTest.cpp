@@ -273,6 +273,7 @@ IndexedMesh Dimple() {
 // face is met before both.
 TEST(TwoStepFootPoint, SmallestAreaOverDistanceWinsAndTheFaceMetFirstBreaksATie) {
     Session s(Dimple());
+    ASSERT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
     s.command.SetSolid(s.solid);
     CDSList<CBrepFace*>& faces = s.solid->GetFaceList();
     CBrepFace* expected = nullptr;
@@ -303,9 +304,10 @@ TEST(TwoStepFootPoint, FaceWhoseWayBackCrossesANearbyFaceIsPassedOver) {
     wedge.AddPosition(1, 1, -0.05);   // b
     wedge.AddFace({1, 2, 3});  // upper
     wedge.AddFace({2, 1, 4});  // lower
-    wedge.AddFace({1, 4, 3});
-    wedge.AddFace({2, 3, 4});
+    wedge.AddFace({1, 3, 4});
+    wedge.AddFace({2, 4, 3});
     Session s(wedge);
+    ASSERT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
     s.command.SetSolid(s.solid);
     const kzVec3d p(1, 0.4, 0.5);
     const int nearest[1] = {0};
