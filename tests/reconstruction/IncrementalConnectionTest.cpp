@@ -274,6 +274,89 @@ TEST_F(IncrementalConnectionTest, GrowthKeepsTheNewSolidAClosedOrientedSurfaceUn
     EXPECT_EQ(static_cast<int>(ids.size()), s->GetVertexList().Size());
 }
 
+// The corners of a border edge as growth names them: its inner half-edge
+// runs a -> b, and the outer face runs b -> a -> c and d -> b.
+struct Border {
+    CBrepVertex *a, *b, *c, *d;
+};
+Border BorderOf(CBrepEdge* e, CBrepFace* outer) {
+    CBrepHalfEdge* out = e->GetHalfEdge1()->GetLoop()->GetFace() == outer ? e->GetHalfEdge1() : e->GetHalfEdge2();
+    return {out->GetNext()->GetVertex(), out->GetVertex(), out->GetNext()->GetNext()->GetVertex(),
+            out->GetPrev()->GetVertex()};
+}
+
+bool Joins(CBrepEdge* e, const CBrepVertex* x, const CBrepVertex* y) {
+    const CBrepVertex* p = e->GetHalfEdge1()->GetVertex();
+    const CBrepVertex* q = e->GetHalfEdge2()->GetVertex();
+    return (p == x && q == y) || (p == y && q == x);
+}
+
+// The first growth step beyond the seed (0, 1, 2) puts a vertex on the
+// mirrored point 4 and a triangle on the first front edge, which leaves the
+// front; the triangle's border edges from a and from b join its end, and the
+// search goes on around the point's model face.
+TEST_F(IncrementalConnectionTest, AGrowthStepAddsAVertexAndItsTwoBorderEdgesJoinTheFront) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    Run(SeedCloud(m_pModel, Vertices(), 1, true));
+    CBrepSolid* grown = m_Command.GetNewSolid();
+    ASSERT_NE(grown, nullptr);
+    CDSList<CBrepEdge*>& front = m_Command.GetFrontEdges();
+    ASSERT_EQ(front.Size(), 3);
+    CBrepEdge* first = front.GetAt(0);
+    const Border e = BorderOf(first, m_Command.GetNewFace());
+    const int nFaces = grown->GetFaceList().Size(), nVertices = grown->GetVertexList().Size();
+    const std::string console = Captured([&] { m_Command.ConnectProjectionPoints(); });
+    EXPECT_NE(console.find("The number of faces created: 2\n"), std::string::npos);
+    EXPECT_EQ(m_Command.GetFacesCreated(), 1);
+    EXPECT_EQ(grown->GetFaceList().Size(), nFaces + 1);
+    EXPECT_EQ(grown->GetVertexList().Size(), nVertices + 1);
+    const int id = m_Command.GetFootPointVertex().GetAt(4);
+    ASSERT_GE(id, 0);
+    CBrepVertex* v = m_Manager.GetVertex(id);
+    ASSERT_EQ(front.Size(), 4);
+    EXPECT_FALSE(front.Contains(first));
+    EXPECT_TRUE(Joins(front.GetAt(2), e.a, v));
+    EXPECT_TRUE(Joins(front.GetAt(3), e.b, v));
+    ASSERT_EQ(m_Command.GetSearchFaces().Size(), 1);
+    EXPECT_EQ(m_Command.GetSearchFaces().GetAt(0), m_Command.GetFootFaces().GetAt(4));
+}
+
+// Through a whole growth, every step that adds a triangle without a vertex
+// closes the corner at c (the new border edge b-c joins the front) or at d
+// (the edge d-a), and its edge leaves the front; both happen where c and d
+// are different vertices.
+TEST_F(IncrementalConnectionTest, GrowthClosesCornersAtCAndAtD) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    Run(FaceSamples());
+    CBrepSolid* grown = m_Command.GetNewSolid();
+    ASSERT_NE(grown, nullptr);
+    CDSList<CBrepEdge*>& front = m_Command.GetFrontEdges();
+    int atC = 0, atD = 0;
+    for (int step = 0; front.Size() > 0 && step < 1000; ++step) {
+        CBrepEdge* edge = front.GetAt(0);
+        CBrepHalfEdge* h1 = edge->GetHalfEdge1();
+        CBrepHalfEdge* h2 = edge->GetHalfEdge2();
+        const bool border = (h1->GetLoop()->GetFace() == m_Command.GetNewFace()) !=
+                            (h2->GetLoop()->GetFace() == m_Command.GetNewFace());
+        const Border e = border ? BorderOf(edge, m_Command.GetNewFace()) : Border{};
+        const int nFaces = grown->GetFaceList().Size(), nVertices = grown->GetVertexList().Size();
+        const int nFront = front.Size();
+        Captured([&] { m_Command.ConnectProjectionPoints(); });
+        if (!border || grown->GetFaceList().Size() != nFaces + 1 || grown->GetVertexList().Size() != nVertices)
+            continue;
+        ASSERT_EQ(front.Size(), nFront);
+        EXPECT_FALSE(front.Contains(edge));
+        CBrepEdge* added = front.GetAt(nFront - 1);
+        const bool c = Joins(added, e.b, e.c), d = Joins(added, e.d, e.a);
+        // On a border of three c is d; c is looked at first.
+        EXPECT_TRUE(e.c == e.d ? c : c || d) << "step " << step;
+        atC += c && e.c != e.d;
+        atD += d && e.c != e.d;
+    }
+    EXPECT_GT(atC, 0);
+    EXPECT_GT(atD, 0);
+}
+
 TEST_F(IncrementalConnectionTest, AFrontEdgeThatNoLongerBordersTheOuterFaceIsDroppedWithoutATriangle) {
     LoadModel(testsupport::meshes::Icosphere(1));
     Run(FaceSamples());

@@ -294,6 +294,80 @@ TEST_F(InitialMeshCommand, MeshFromTheSphereGrid) {
     EXPECT_EQ(lines[1], "1 1 ");
 }
 
+// Two cloud points leave the root a leaf that holds them; its corners are the
+// grid points with i and j 0 or 60 and k 75 or 125. A leaf is counted when
+// all eight values are above 0 (outside) or all below (inside); one value of
+// the other sign, or one exactly 0, counts it as neither.
+TEST_F(InitialMeshCommand, LeafIsCountedOnlyWhenItsCornersAreAllOutsideOrAllInside) {
+    m_Folder.Write("data/bunny.txta", "2\n-1 -1 -1\n1 1 1\n");
+    CIAReconstructionCommand command;
+    testsupport::Captured([&] {
+        ASSERT_TRUE(command.LoadPointCloud());
+        command.BuildOctree();
+    });
+    ASSERT_EQ(command.GetOctreeNodes().Size(), 1);
+    struct Case {
+        float all, odd;
+        int count;
+        const char* line;
+    } cases[] = {
+        {0.5f, 0.5f, 1, "A node outside the border...\n"},
+        {-0.5f, -0.5f, 1, "A node inside the border...\n"},
+        {0.5f, -0.5f, 0, nullptr},
+        {-0.5f, 0.5f, 0, nullptr},
+        {0.5f, 0.0f, 0, nullptr},
+        {-0.5f, 0.0f, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        CSignedDistanceGrid grid;
+        int corner = 0;
+        for (int i : {0, 60})
+            for (int j : {0, 60})
+                for (int k : {75, 125}) grid.At(i, j, k) = corner++ == 5 ? c.odd : c.all;
+        int count = -1;
+        const std::string out = testsupport::Captured([&] { count = command.CountBorderNodes(grid); });
+        EXPECT_EQ(count, c.count) << c.all << " " << c.odd;
+        EXPECT_EQ(testsupport::CountOf(out, " the border...\n"), c.count);
+        if (c.line) {
+            EXPECT_NE(out.find(c.line), std::string::npos);
+        }
+        EXPECT_NE(out.find("The number of inside&outside node is " + std::to_string(c.count) + "\n"),
+                  std::string::npos);
+    }
+}
+
+// Every grid value but +-1000 becomes a point, in i, j, k order, at half
+// its grid point's place, coloured through its normal: white for 0, else
+// (1, d / 2, d / 2).
+TEST_F(InitialMeshCommand, DistanceFieldPointsSitAtHalfTheirGridPlacesInTheirColours) {
+    CSignedDistanceGrid grid;  // +1000 on the block's faces, -1000 inside: no point
+    grid.At(0, 0, 0) = 0.0f;
+    grid.At(30, 45, 150) = 0.5f;
+    grid.At(30, 45, 151) = -0.8f;
+    grid.At(40, 10, 5) = 1000.0f;
+    grid.At(60, 60, 200) = 999.5f;
+    CIAReconstructionCommand command;
+    command.SetElementManager(&m_Elements);
+    command.SetSceneManager(&m_Scene);
+    testsupport::Captured([&] { command.ShowDistanceField(grid); });
+    ASSERT_EQ(m_Scene.GetRoot()->GetChildren().Size(), 1);
+    const CSceneLeaf* leaf = dynamic_cast<CSceneLeaf*>(m_Scene.GetRoot()->GetChildren().GetAt(0));
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_NE(leaf->GetSolid(), nullptr);
+    const CDSList<CBrepVertex*>& points = leaf->GetSolid()->GetVertexList();
+    const struct {
+        kzVec3d position, colour;
+    } expected[] = {{{-0.6, -0.6, -2.0}, {1, 1, 1}},
+                    {{0.0, 0.3, 1.0}, {1, 0.25, 0.25}},
+                    {{0.0, 0.3, 1.02}, {1, -0.4, -0.4}},
+                    {{0.6, 0.6, 2.0}, {1, 499.75, 499.75}}};
+    ASSERT_EQ(points.Size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LT((points.GetAt(i)->GetPosition() - expected[i].position).Length(), 1e-6) << i;
+        EXPECT_LT((points.GetAt(i)->GetNormal() - expected[i].colour).Length(), 1e-6) << i;
+    }
+}
+
 TEST_F(InitialMeshCommand, DegenerateTrianglesAreLeftOutOfTheSolid) {
     CIAReconstructionCommand command;
     command.SetElementManager(&m_Elements);

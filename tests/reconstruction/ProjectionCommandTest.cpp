@@ -223,6 +223,44 @@ TEST_F(ProjectionOutputTest, TheCubesCornersLandOnTheirPixels) {
     }
 }
 
+// View 27 stands at elevation -20 and azimuth 160. Its line holds
+// Rx(-20) Ry(160), written out here by rows: (ca, 0, sa), (se sa, ce, -se ca),
+// (-ce sa, se, ce ca), stored column after column; and the cube's corners
+// land in its picture where that matrix puts them.
+TEST_F(ProjectionOutputTest, ATurnedAndTiltedViewTurnsAboutYFirstThenTiltsAboutX) {
+    const double ce = std::cos(-20 * DEG2RAD), se = std::sin(-20 * DEG2RAD);
+    const double ca = std::cos(160 * DEG2RAD), sa = std::sin(160 * DEG2RAD);
+    const double rows[4][4] = {
+        {ca, 0, sa, 0}, {se * sa, ce, -se * ca, 0}, {-ce * sa, se, ce * ca, 0}, {0, 0, 0, 1}};
+    const std::string bytes = ReadBytes(Output("param.data"));
+    size_t at = 12;
+    for (int k = 1; k < 27; ++k) at = bytes.find("\r\n", at) + 2;
+    std::istringstream numbers(bytes.substr(at, bytes.find("\r\n", at) - at));
+    for (int k = 0; k < 16; ++k) {
+        double value = 1e9;
+        numbers >> value;
+        EXPECT_NEAR(value, rows[k % 4][k / 4], 5e-7) << k;
+    }
+
+    const Picture picture = ReadPicture(Output("27.bmp"));
+    ASSERT_EQ(picture.width, kW);
+    int nVisible = 0;
+    for (int i = 0; i < 8; ++i) {
+        const kzVec3d p = UnitCorner(i);
+        double q[3];
+        for (int r = 0; r < 3; ++r) q[r] = rows[r][0] * p.x() + rows[r][1] * p.y() + rows[r][2] * p.z();
+        const bool visible = q[2] > -1 && q[2] < 3;
+        const int x = static_cast<int>(std::floor(200 * q[0] + 400));
+        const int y = static_cast<int>(std::floor(150 * q[1] + 300));
+        bool white = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) white = white || picture.White(x + dx, y + dy);
+        EXPECT_EQ(white, visible) << "corner " << i;
+        nVisible += visible;
+    }
+    EXPECT_EQ(picture.Lit(), 36 * nVisible);
+}
+
 TEST_F(ProjectionOutputTest, TheRenderersOpenGLStateIsLeftAsItWas) {
     CGlint3DView& view = s_pRun->View();
     ASSERT_EQ(view.MakeCurrent(), 0);

@@ -138,6 +138,32 @@ TEST_F(SmoothCommandRun, FaceWithOneFootPointChoosesNone) {
     EXPECT_EQ(triangles, 3);
 }
 
+// Three foot points on one face: one far from its centroid, then one cloud
+// point given twice, so that the last two lie at exactly the same distance.
+// The face takes the first of the two, the lower slot, and flags its point.
+TEST_F(SmoothCommandRun, EqualDistancesFromTheCentroidGoToTheLowerSlot) {
+    IndexedMesh octahedron = testsupport::meshes::Octahedron();
+    CBrepSolid* model = testsupport::meshes::LoadModel(m_Manager, m_Scene, octahedron);
+    CBrepFace* face = model->GetFaceList().GetAt(0);
+    const kzVec3d c = face->ComputeCentroid(), n = face->ComputeNormal();
+    kzVec3d u = face->GetLoopList().GetAt(0)->GetFirstHalfEdge()->GetVertex()->GetPosition() - c;
+    u.Normalize();
+    CIASmoothCommand& command = Command();
+    command.SetModel(model);
+    for (double r : {0.2, 0.05, 0.05}) command.GetPoints().Add(c + r * u + 0.3 * n);
+    command.GetPointFlags().SetSize(3);
+    testsupport::Captured([&] {
+        command.CalculateFootPoints(model);
+        command.SelectFacePoints(model);
+    });
+    ASSERT_EQ(face->GetPointList().Size(), 3);
+    ASSERT_GE(face->GetMark(), 0);
+    EXPECT_EQ(command.GetFootPoints().source.GetAt(face->GetMark()), 1);
+    EXPECT_EQ(command.GetPointFlags().GetAt(0), 0);
+    EXPECT_EQ(command.GetPointFlags().GetAt(1), 1);
+    EXPECT_EQ(command.GetPointFlags().GetAt(2), 0);
+}
+
 // A missing cloud file is told to the user and leaves the model, the
 // overlays and the element manager as they were.
 TEST_F(SmoothCommandRun, MissingCloudLeavesEverythingAsItWas) {

@@ -3,6 +3,7 @@
 // surface, and the check and dump files.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -51,6 +52,92 @@ IndexedMesh SplitIntoFour(const IndexedMesh& mesh) {
         out.AddFace({ab, bc, ca});
     }
     return out;
+}
+
+// Loop subdivision of a closed triangle mesh written out plainly (Loop's
+// weights, beta(n) = (5/8 - (3/8 + cos(2 pi / n) / 4)^2) / n), keeping the
+// midpoint vertex of every edge of the level before.
+struct LoopLevel {
+    std::vector<kzVec3d> positions;
+    std::vector<std::array<int, 3>> faces;
+    std::map<std::pair<int, int>, int> midpoint;  // edge of the level before -> vertex
+};
+
+double LoopBeta(int n) {
+    const double t = 3.0 / 8.0 + std::cos(2.0 * std::acos(-1.0) / n) / 4.0;
+    return (5.0 / 8.0 - t * t) / n;
+}
+
+std::pair<int, int> Key(int a, int b) { return std::make_pair(std::min(a, b), std::max(a, b)); }
+
+std::vector<std::vector<int>> Neighbours(const LoopLevel& level) {
+    std::vector<std::vector<int>> ring(level.positions.size());
+    for (const auto& f : level.faces)
+        for (int k = 0; k < 3; ++k) {
+            std::vector<int>& r = ring[f[k]];
+            if (std::find(r.begin(), r.end(), f[(k + 1) % 3]) == r.end()) r.push_back(f[(k + 1) % 3]);
+        }
+    return ring;
+}
+
+LoopLevel Subdivide(const LoopLevel& coarse) {
+    const std::vector<std::vector<int>> ring = Neighbours(coarse);
+    std::map<std::pair<int, int>, std::vector<int>> opposite;
+    for (const auto& f : coarse.faces)
+        for (int k = 0; k < 3; ++k) opposite[Key(f[k], f[(k + 1) % 3])].push_back(f[(k + 2) % 3]);
+    LoopLevel fine;
+    for (size_t i = 0; i < coarse.positions.size(); ++i) {
+        const int n = static_cast<int>(ring[i].size());
+        const double beta = LoopBeta(n);
+        kzVec3d p = (1.0 - n * beta) * coarse.positions[i];
+        for (int q : ring[i]) p += beta * coarse.positions[q];
+        fine.positions.push_back(p);
+    }
+    for (const auto& [edge, far] : opposite) {
+        fine.midpoint[edge] = static_cast<int>(fine.positions.size());
+        fine.positions.push_back(0.375 * (coarse.positions[edge.first] + coarse.positions[edge.second]) +
+                                 0.125 * (coarse.positions[far[0]] + coarse.positions[far[1]]));
+    }
+    for (const auto& f : coarse.faces) {
+        const int ab = fine.midpoint[Key(f[0], f[1])], bc = fine.midpoint[Key(f[1], f[2])],
+                  ca = fine.midpoint[Key(f[2], f[0])];
+        fine.faces.push_back({f[0], ab, ca});
+        fine.faces.push_back({f[1], bc, ab});
+        fine.faces.push_back({f[2], ca, bc});
+        fine.faces.push_back({ab, bc, ca});
+    }
+    return fine;
+}
+
+// The point u A + v B + w C of the triangle (A, B, C) of level 0, dyadic
+// weights: the vertex it becomes at the level where one weight is 1, and
+// its limit position by Loop's limit mask there.
+kzVec3d LimitOfParameterPoint(std::vector<LoopLevel>& levels, int A, int B, int C, double v, double w) {
+    double u = 1.0 - v - w;
+    size_t level = 0;
+    while (u != 1.0 && v != 1.0 && w != 1.0) {
+        if (levels.size() == level + 1) levels.push_back(Subdivide(levels[level]));
+        const auto& mid = levels[level + 1].midpoint;
+        const int ab = mid.at(Key(A, B)), bc = mid.at(Key(B, C)), ca = mid.at(Key(C, A));
+        if (u >= 0.5) {
+            B = ab, C = ca, u = 2 * u - 1, v = 2 * v, w = 2 * w;
+        } else if (v >= 0.5) {
+            A = ab, C = bc, u = 2 * u, v = 2 * v - 1, w = 2 * w;
+        } else if (w >= 0.5) {
+            A = ca, B = bc, u = 2 * u, v = 2 * v, w = 2 * w - 1;
+        } else {
+            const int a = bc, b = ca, c = ab;
+            A = a, B = b, C = c, u = 1 - 2 * u, v = 1 - 2 * v, w = 1 - 2 * w;
+        }
+        ++level;
+    }
+    const int vertex = u == 1.0 ? A : (v == 1.0 ? B : C);
+    const std::vector<int> ring = Neighbours(levels[level])[vertex];
+    const int n = static_cast<int>(ring.size());
+    const double chi = 1.0 / (n + 3.0 / (8.0 * LoopBeta(n)));
+    kzVec3d p = (1.0 - n * chi) * levels[level].positions[vertex];
+    for (int q : ring) p += chi * levels[level].positions[q];
+    return p;
 }
 
 // The table up to valence 8 (all these models need), in the data folder
@@ -135,6 +222,58 @@ TEST_F(SmoothFitting, GathersThePatchInTheTablesOrder) {
     EXPECT_GT(border, 0);
 }
 
+// Every patch of an irregular model evaluated exactly from its gathered
+// control vertices against the model's own Loop limit surface, found by
+// subdividing the whole model in the test: at the parameter point (v, w) of
+// a face whose corner X has another valence than 6, with (1, 0) the corner
+// after X in the face and (0, 1) the one before it, the limit of the vertex
+// that the subdivision puts there.
+TEST_F(SmoothFitting, GatheredPatchesEvaluateToTheLimitOfRepeatedSubdivision) {
+    for (const IndexedMesh& mesh : {SplitIntoFour(testsupport::meshes::Tetrahedron()),
+                                    SplitIntoFour(testsupport::meshes::Icosahedron())}) {
+        CMANBrepElementManager manager;
+        CMANSceneManager scene;
+        IndexedMesh copy = mesh;
+        CBrepSolid* model = testsupport::meshes::LoadModel(manager, scene, copy);
+        m_Command.SetModel(model);
+        std::vector<LoopLevel> levels(1);
+        std::map<const CBrepVertex*, int> index;
+        for (int i = 0; i < model->GetVertexList().Size(); ++i) {
+            CBrepVertex* v = model->GetVertexList().GetAt(i);
+            v->ComputeValence();
+            index[v] = i;
+            levels[0].positions.push_back(v->GetPosition());
+        }
+        for (int f = 0; f < mesh.cornersPerFace.Size(); ++f)
+            levels[0].faces.push_back({mesh.corners.GetAt(3 * f) - 1, mesh.corners.GetAt(3 * f + 1) - 1,
+                                       mesh.corners.GetAt(3 * f + 2) - 1});
+        const double points[][2] = {{1, 0},        {0, 1},           {0.5, 0},       {0, 0.5},
+                                    {0.5, 0.5},    {0.25, 0.25},     {0.125, 0.375}, {0.375, 0.125},
+                                    {0.0625, 0.0625}, {0.0625, 0.125}};
+        int patches = 0;
+        std::vector<CBrepVertex*> controls;
+        for (int f = 0; f < model->GetFaceList().Size(); ++f) {
+            CBrepFace* face = model->GetFaceList().GetAt(f);
+            CBrepHalfEdge* x = face->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+            for (int k = 0; k < 3 && x->GetVertex()->GetValence() == 6; ++k) x = x->GetNext();
+            if (x->GetVertex()->GetValence() == 6) continue;
+            const int N = m_Command.GatherPatchControlVertices(face, controls);
+            ASSERT_EQ(N, x->GetVertex()->GetValence());
+            std::vector<kzVec3d> c;
+            for (CBrepVertex* v : controls) c.push_back(v->GetPosition());
+            for (const auto& vw : points) {
+                CMatrix weights;
+                const kzVec3d exact = m_Command.EvaluateLoopSurface(c.data(), vw[0], vw[1], N, weights);
+                const kzVec3d limit = LimitOfParameterPoint(levels, index[x->GetVertex()], index[x->GetNext()->GetVertex()],
+                                                            index[x->GetPrev()->GetVertex()], vw[0], vw[1]);
+                EXPECT_LT((exact - limit).Length(), 1e-9) << "N " << N << " face " << f << " at " << vw[0] << ", " << vw[1];
+            }
+            ++patches;
+        }
+        EXPECT_EQ(patches, mesh.positions.Size() == 10 ? 12 : 60);
+    }
+}
+
 // A model fitted to samples of its own limit surface stays where it is. The
 // model's vertex IDs do not start at 0 (another solid was built before it):
 // rows are places in the vertex list, not IDs.
@@ -208,12 +347,28 @@ TEST_F(SmoothFitting, NothingToFitIsSaid) {
 }
 
 // The data term puts 2 on the diagonal and the umbrella terms of a row add
-// up to 0, so every row of the energy system adds up to 2; a cloud on the
-// vertices hardly moves them, and the dump writes each row's entry count
-// under its GBK header.
+// up to 0, so every row of the energy system adds up to 2; the system is
+// 2 I + (2 lambda / V) U^T U, lambda = 0.001, with U the umbrella operator
+// (the ring's mean minus the vertex) written out here from the faces. A
+// cloud on the vertices hardly moves them, and the dump writes each row's
+// entry count under its GBK header.
 TEST_F(SmoothFitting, EnergySmoothingSystemAndDump) {
-    CBrepSolid* model = Model(testsupport::meshes::Icosphere(1));
+    const IndexedMesh mesh = testsupport::meshes::Icosphere(1);
+    CBrepSolid* model = Model(mesh);
     const int n = model->GetVertexList().Size();
+    std::vector<std::vector<double>> U(n, std::vector<double>(n, 0.0));
+    {
+        std::vector<std::vector<int>> ring(n);
+        for (int f = 0; f < mesh.cornersPerFace.Size(); ++f)
+            for (int k = 0; k < 3; ++k) {
+                const int a = mesh.corners.GetAt(3 * f + k) - 1, b = mesh.corners.GetAt(3 * f + (k + 1) % 3) - 1;
+                if (std::find(ring[a].begin(), ring[a].end(), b) == ring[a].end()) ring[a].push_back(b);
+            }
+        for (int i = 0; i < n; ++i) {
+            U[i][i] = -1.0;
+            for (int j : ring[i]) U[i][j] += 1.0 / ring[i].size();
+        }
+    }
     for (int i = 0; i < n; ++i) m_Command.GetPoints().Add(model->GetVertexList().GetAt(i)->GetPosition());
     m_Command.CollectVertexPositions();
     testsupport::Captured([&] {
@@ -230,6 +385,21 @@ TEST_F(SmoothFitting, EnergySmoothingSystemAndDump) {
             sum += value;
         }
         EXPECT_NEAR(sum, 2.0, 1e-12) << r;
+    }
+    const double weight = 2.0 * 0.001 / n;
+    for (int r = 0; r < n; ++r) {
+        std::vector<double> row(n, 0.0);
+        for (int k = 0; k < m.GetStoredCount(r); ++k) {
+            int col = 0;
+            double value = 0.0;
+            m.GetStoredEntry(r, k, &col, &value);
+            row[col] += value;
+        }
+        for (int c = 0; c < n; ++c) {
+            double expected = r == c ? 2.0 : 0.0;
+            for (int i = 0; i < n; ++i) expected += weight * U[i][r] * U[i][c];
+            ASSERT_NEAR(row[c], expected, 1e-14) << r << ", " << c;
+        }
     }
     EXPECT_EQ(m_Command.GetRightHandSide(0)[1], 2.0 * m_Command.GetTargetPoints().GetAt(0).x());
 
