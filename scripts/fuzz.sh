@@ -5,7 +5,8 @@
 #   scripts/fuzz.sh                          build only
 #   scripts/fuzz.sh <target> [seconds] [libFuzzer options...]
 #
-# Targets: obj mtl picture sparse_matrix matrix_text splat. A run starts from
+# Targets: obj mtl picture sparse_matrix matrix_text splat point_cloud
+# projection_points initial_mesh loop_table triangulation. A run starts from
 # the seed corpus (fuzz/corpus/<target>) and the regression inputs
 # (fuzz/regressions/<target>), keeps what it learns in build-fuzz/corpus/<target>
 # and writes any crashing input to build-fuzz/artifacts/. Copy such an input
@@ -26,7 +27,8 @@ seconds="${2:-600}"
 shift
 [ $# -gt 0 ] && shift
 mkdir -p "build-fuzz/corpus/$target" build-fuzz/artifacts
-# Absolute paths: the MTL and splat targets change the current directory.
+# Absolute paths: the MTL, splat and reconstruction targets change the current
+# directory.
 here="$(pwd)"
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

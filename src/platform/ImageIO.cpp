@@ -115,6 +115,98 @@ Format Sniff(const unsigned char* magic, size_t size)
     return Format::kStb;
 }
 
+constexpr char kDataEndEarly[] = "数据在其头部声明的像素之前结束";
+
+long long FileBytes(std::FILE* file)
+{
+    struct stat info {};
+    return ::fstat(fileno(file), &info) == 0 ? info.st_size : 0;
+}
+
+uint32_t Le(const unsigned char* p, int bytes)
+{
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | p[i];
+    return value;
+}
+
+// An uncompressed BMP declares its pixel bytes exactly: rows padded to four
+// bytes after a header of at least 14 + the info header's size. A file that
+// cannot hold them is refused before decoding, which would otherwise spend
+// its time and memory on pixels made of nothing. Other files, and headers
+// the decoder will refuse anyway, pass.
+bool CheckBmpLength(std::FILE* file, const char* fileName)
+{
+    unsigned char h[34] = {};
+    const size_t got = std::fread(h, 1, sizeof h, file);
+    std::rewind(file);
+    if (got < 26 || h[0] != 'B' || h[1] != 'M')
+        return true;
+    const uint32_t infoSize = Le(h + 14, 4);
+    long long width = 0, height = 0, bits = 0, compression = 0;
+    if (infoSize == 12) {
+        width = Le(h + 18, 2);
+        height = Le(h + 20, 2);
+        bits = Le(h + 24, 2);
+    } else if (got == sizeof h && infoSize >= 40 && infoSize <= 124) {
+        width = static_cast<int32_t>(Le(h + 18, 4));
+        height = static_cast<int32_t>(Le(h + 22, 4));
+        bits = Le(h + 28, 2);
+        compression = Le(h + 30, 4);
+    } else {
+        return true;
+    }
+    if (height < 0)
+        height = -height;  // rows stored top first
+    const bool uncompressed = compression == 0 || compression == 3;
+    if (!uncompressed || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return true;
+    const long long stride = (width * bits + 31) / 32 * 4;
+    // The last row's padding may be left out.
+    const long long needed = 14 + infoSize + stride * (height - 1) + (width * bits + 7) / 8;
+    const long long bytes = FileBytes(file);
+    if (bytes >= needed)
+        return true;
+    char reason[200];
+    std::snprintf(reason, sizeof reason, "%s（%lld x %lld 像素需要至少 %lld 字节，文件只有 %lld 字节）",
+                  kDataEndEarly, width, height, needed, bytes);
+    ReportReadFailure(fileName, reason);
+    return false;
+}
+
+// The decoder's reads, watched: it fills the missing end of a file cut short
+// with zeros. A refill of its 128-byte buffer may come back short at the
+// end of the file, but one that finds nothing at all, and a read of a block
+// of another size that comes back short, mean that the picture needed bytes
+// the file does not have.
+struct WatchedFile {
+    std::FILE* file = nullptr;
+    bool endPassed = false;
+};
+
+int WatchedRead(void* user, char* data, int size)
+{
+    auto* watched = static_cast<WatchedFile*>(user);
+    const int got = static_cast<int>(std::fread(data, 1, static_cast<size_t>(size), watched->file));
+    if (size > 0 && (got == 0 || (got < size && size != 128)))
+        watched->endPassed = true;
+    return got;
+}
+
+void WatchedSkip(void* user, int n)
+{
+    auto* watched = static_cast<WatchedFile*>(user);
+    std::fseek(watched->file, n, SEEK_CUR);
+}
+
+int WatchedEof(void* user)
+{
+    auto* watched = static_cast<WatchedFile*>(user);
+    return std::feof(watched->file) || std::ferror(watched->file);
+}
+
 Decoded ReadWithStb(std::FILE* file, const char* fileName, ImageBufferAllocator allocate)
 {
     int width = 0, height = 0, channelsInFile = 0;
@@ -122,11 +214,20 @@ Decoded ReadWithStb(std::FILE* file, const char* fileName, ImageBufferAllocator 
         ReportReadFailure(fileName, stbi_failure_reason());
         return {};
     }
-    if (!CheckSize(fileName, width, height) || !CheckDensity(file, fileName, width, height))
+    if (!CheckSize(fileName, width, height) || !CheckDensity(file, fileName, width, height) ||
+        !CheckBmpLength(file, fileName))
         return {};
-    stbi_uc* decoded = stbi_load_from_file(file, &width, &height, &channelsInFile, kRgb);
+    WatchedFile watched;
+    watched.file = file;
+    const stbi_io_callbacks callbacks = {WatchedRead, WatchedSkip, WatchedEof};
+    stbi_uc* decoded = stbi_load_from_callbacks(&callbacks, &watched, &width, &height, &channelsInFile, kRgb);
     if (!decoded) {
         ReportReadFailure(fileName, stbi_failure_reason());
+        return {};
+    }
+    if (watched.endPassed) {
+        stbi_image_free(decoded);
+        ReportReadFailure(fileName, kDataEndEarly);
         return {};
     }
     const Decoded out = image::DeliverTopFirst(decoded, width, height, fileName, allocate);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "platform/ImageDecoders.h"
 
@@ -58,6 +59,11 @@ JpegJob* JobOf(j_common_ptr info)
 
 void OnMessage(j_common_ptr info, int level)
 {
+    // At the end of the file libjpeg makes up the missing data (grey) and
+    // goes on: a picture cut short is refused instead. The decoder reads no
+    // further than the end-of-image marker, so a whole file never gets here.
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        Fail(JobOf(info), "数据在其头部声明的像素之前结束");
     if (level < 0 && info->err->num_warnings++ > kMaxWarnings)
         Fail(JobOf(info), "too much damaged JPEG data");
 }

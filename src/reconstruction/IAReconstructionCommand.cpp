@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -15,7 +14,9 @@
 #include "platform/DataPath.h"
 #include "platform/FilePtr.h"
 #include "platform/ImageIO.h"
+#include "platform/IntegerScan.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "reconstruction/MarkerSplat.h"
 #include "reconstruction/PointCloud.h"
 #include "reconstruction/PointWeld.h"
@@ -48,6 +49,32 @@ struct BufferFree {
     void operator()(unsigned char* p) const { std::free(p); }
 };
 
+// Refuses a fixed input name that holds something other than a regular file
+// (a FIFO would block the open); true when the name may be opened.
+bool AcceptsInput(const std::string& name) {
+    if (!platform::IsOtherThanRegularFile(platform::ResolveDataPath(name))) return true;
+    platform::ReportRefusal(name + " 不是普通文件（管道、设备或文件夹），未读取。");
+    return false;
+}
+
+// The same for the distance file written at the end of a run.
+bool AcceptsOutput(const char* name) {
+    if (!platform::IsOtherThanRegularFile(name)) return true;
+    platform::ReportRefusal(std::string(name) + " 不是普通文件（管道、设备或文件夹），不能写入。");
+    return false;
+}
+
+// Reads one int of the parameter file. A number beyond the int range is
+// refused here with its digits as written, rather than wrapped into another.
+platform::ScannedInt::Result ScanCameraInt(std::FILE* file, const std::string& name, const char* what,
+                                           int& value) {
+    const platform::ScannedInt scanned = platform::ScanInt(file, 10);
+    if (scanned.result == platform::ScannedInt::kOutOfRange)
+        platform::ReportRefusal(name + " 中的" + what + " " + scanned.text + " 超出范围，未读取。");
+    value = scanned.value;
+    return scanned.result;
+}
+
 }  // namespace
 
 CIAReconstructionCommand::CIAReconstructionCommand()
@@ -64,8 +91,10 @@ CIAReconstructionCommand::CIAReconstructionCommand()
 CIAReconstructionCommand::~CIAReconstructionCommand() = default;
 
 void CIAReconstructionCommand::Execute() {
-    // Every input is checked before anything changes.
-    if (!LoadCameraParameters() || !CheckSliceImages() || !LoadPointCloud()) return;
+    // Every input is checked before anything changes, and so is the name
+    // the distances are written to.
+    if (!LoadCameraParameters() || !CheckSliceImages() || !LoadPointCloud() || !AcceptsOutput(kDistanceFile))
+        return;
     std::unique_ptr<CSignedDistanceGrid> grid = BuildDistanceGrid();
     NormalizePointCloud();
     recon::ShowPointCloud(m_pView, m_Points, recon::CloudDisplay::kAppend);
@@ -85,17 +114,25 @@ bool CIAReconstructionCommand::LoadCameraParameters() {
 }
 
 bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
-    FilePtr file(std::fopen(platform::ResolveDataPath(name).c_str(), "r"));
+    if (!AcceptsInput(name)) return false;
+    FilePtr file(platform::OpenRegularFile(platform::ResolveDataPath(name)));
     if (!file) {
         platform::ReportRefusal("Cannot open " + name + "!");
         return false;
     }
+    using platform::ScannedInt;
     int nCount = 0, nWidth = 0, nHeight = 0;
-    if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 || nCount > kMaxImages) {
+    const ScannedInt::Result count = ScanCameraInt(file.get(), name, "图像数", nCount);
+    if (count == ScannedInt::kOutOfRange) return false;
+    if (count != ScannedInt::kRead || nCount < 0 || nCount > kMaxImages) {
         platform::ReportRefusal("Bad image count in " + name + "!");
         return false;
     }
-    if (std::fscanf(file.get(), "%d %d", &nWidth, &nHeight) != 2 || nWidth < 1 || nHeight < 1 ||
+    const ScannedInt::Result width = ScanCameraInt(file.get(), name, "图像宽度", nWidth);
+    const ScannedInt::Result height =
+        width == ScannedInt::kRead ? ScanCameraInt(file.get(), name, "图像高度", nHeight) : ScannedInt::kMissing;
+    if (width == ScannedInt::kOutOfRange || height == ScannedInt::kOutOfRange) return false;
+    if (width != ScannedInt::kRead || height != ScannedInt::kRead || nWidth < 1 || nHeight < 1 ||
         nWidth > kMaxImageSide || nHeight > kMaxImageSide ||
         static_cast<long long>(nWidth) * nHeight > kMaxImagePixels) {
         platform::ReportRefusal("Bad image size in " + name + "!");
@@ -132,7 +169,9 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
 bool CIAReconstructionCommand::CheckSliceImages() const {
     for (int i = 1; i <= m_nImageCount; ++i) {
         const std::string name = ImageName(i);
-        if (!std::ifstream(platform::ResolveDataPath(name), std::ios::binary)) {
+        if (!AcceptsInput(name)) return false;
+        FilePtr file(platform::OpenRegularFile(platform::ResolveDataPath(name)));
+        if (!file) {
             platform::ReportRefusal("Cannot open " + name + "!");
             return false;
         }
@@ -223,7 +262,8 @@ void CIAReconstructionCommand::ComputePointDistances(const CSignedDistanceGrid& 
 }
 
 bool CIAReconstructionCommand::WritePointDistances() const {
-    FilePtr file(std::fopen(kDistanceFile, "w"));
+    // Not through a FIFO or a device: the open would block or write elsewhere.
+    FilePtr file(platform::CreateRegularFile(kDistanceFile));
     bool bWritten = file != nullptr;
     for (int n = 0; bWritten && n < m_Points.Size(); ++n) {
         const kzVec3d p = m_Points.GetAt(n);

@@ -18,6 +18,8 @@
 #include "model/SceneNode.h"
 #include "platform/DataPath.h"
 #include "platform/Debug.h"
+#include "platform/IntegerScan.h"
+#include "platform/RegularFile.h"
 #include "platform/FilePtr.h"
 #include "reconstruction/IASmoothCommand.h"
 #include "reconstruction/MeshRing.h"
@@ -118,21 +120,33 @@ kzVec3d CIASmoothCommand::FindNearestPointInLeaf(const COCTNODE* node, const kzV
 
 bool CIASmoothCommand::LoadTriangulation() {
     const std::string path = platform::ResolveDataPath("Data\\result.txt");
-    platform::FilePtr file(std::fopen(path.c_str(), "r"));
     auto fail = [&](const std::string& why) {
         std::cout << "Cannot build the triangulation of " << path << ": " << why << '\n';
         return false;
     };
+    // Only a regular file: a FIFO would block the open.
+    if (platform::IsOtherThanRegularFile(path)) return fail("不是普通文件（管道、设备或文件夹），未读取");
+    platform::FilePtr file(platform::OpenRegularFile(path));
     if (!file) return fail("the file cannot be opened");
     if (!m_pElementManager || !m_pSceneManager) return fail("no model manager");
-    int count = 0;
-    if (std::fscanf(file.get(), "%i\n", &count) != 1 || count < 0) return fail("no triangle count");
+    // Numbers are read wide: one beyond the int range is refused as written
+    // instead of wrapping into another count or point.
+    const platform::ScannedInt scannedCount = platform::ScanInt(file.get(), 0);
+    if (scannedCount.result == platform::ScannedInt::kOutOfRange)
+        return fail("三角形数 " + scannedCount.text + " 超出范围");
+    const int count = scannedCount.value;
+    if (scannedCount.result != platform::ScannedInt::kRead || count < 0) return fail("no triangle count");
     CDSList<int> corners, counts;
     for (int t = 0; t < count; ++t) {
         int index[3];
-        if (std::fscanf(file.get(), "%i", &index[0]) != 1 || std::fscanf(file.get(), "%i", &index[1]) != 1 ||
-            std::fscanf(file.get(), "%i\n", &index[2]) != 1)
-            return fail("triangle " + std::to_string(t + 1) + " is missing or malformed");
+        for (int& i : index) {
+            const platform::ScannedInt scanned = platform::ScanInt(file.get(), 0);
+            if (scanned.result == platform::ScannedInt::kOutOfRange)
+                return fail("三角形 " + std::to_string(t + 1) + " 中的点号 " + scanned.text + " 超出范围");
+            if (scanned.result != platform::ScannedInt::kRead)
+                return fail("triangle " + std::to_string(t + 1) + " is missing or malformed");
+            i = scanned.value;
+        }
         for (int i : index) {
             if (i < 0 || i >= m_Points.Size())
                 return fail("triangle " + std::to_string(t + 1) + " names point " + std::to_string(i) +

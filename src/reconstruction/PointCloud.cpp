@@ -10,7 +10,9 @@
 #include "model/DSBrep.h"
 #include "platform/DataPath.h"
 #include "platform/FilePtr.h"
+#include "platform/IntegerScan.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "reconstruction/FloatRounding.h"
 
 namespace recon {
@@ -113,13 +115,25 @@ double NormalizeSet(int n, Get get, Set set, Precision precision) {
 
 bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, CGlint3DView* view) {
     const std::string path = platform::ResolveDataPath(options.pPath);
-    FilePtr file(std::fopen(path.c_str(), "r"));
+    // Only a regular file: a FIFO at the name would block the open forever.
+    if (platform::IsOtherThanRegularFile(path)) {
+        Complain("点云文件 " + path + " 不是普通文件（管道、设备或文件夹），未读取。");
+        return false;
+    }
+    FilePtr file(platform::OpenRegularFile(path));
     if (!file) {
         Complain("Cannot open the point cloud file " + path + "!");
         return false;
     }
-    int nDeclared = 0;
-    if (std::fscanf(file.get(), "%i\n", &nDeclared) != 1) nDeclared = 0;
+    // The count is read wide: one beyond the int range must not wrap into a
+    // small count that quietly drops the rest of the file.
+    const platform::ScannedInt count = platform::ScanInt(file.get(), 0);
+    if (count.result == platform::ScannedInt::kOutOfRange) {
+        Complain("点云文件 " + path + " 中的点数 " + count.text + " 超出范围，未读取。");
+        return false;
+    }
+    const int nDeclared = count.result == platform::ScannedInt::kRead ? count.value : 0;
+    std::fscanf(file.get(), " ");
     CDSList<kzVec3d> read;
     const bool bFinite = ReadRecords(file.get(), nDeclared, options.bNameTokens, read);
     const std::string why =

@@ -40,8 +40,9 @@ struct CloudFileOptions {
 };
 
 // Reads the cloud file and appends its points to points. A file that cannot
-// be opened, or holds no point, shows a message naming the file and changes
-// nothing (points and the renderer's lists stay as they were): false. A file
+// be opened, is not a regular file, announces a count beyond the int range or
+// holds no point, shows a message naming the file and changes nothing (points
+// and the renderer's lists stay as they were): false. A file
 // that ends early or holds a malformed number keeps the complete records
 // before it and warns with the counts; a count larger than the records in the
 // file is never looped over. view may be null (no hand-over).

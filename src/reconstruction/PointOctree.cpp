@@ -50,8 +50,28 @@ COCTNODE* CPointOctree::Build(const CDSList<kzVec3d>& points) {
     return m_pRoot;
 }
 
+namespace {
+
+// Whether the list holds two or more points with exactly the same
+// coordinates (not the vectors' tolerant ==: points apart, however little,
+// are split as they always were).
+bool AllCoincide(const CDSList<kzVec3d>& points) {
+    if (points.Size() < 2) return false;
+    const kzVec3d& first = points.GetAt(0);
+    for (int i = 1; i < points.Size(); ++i) {
+        const kzVec3d& p = points.GetAt(i);
+        if (p.x() != first.x() || p.y() != first.y() || p.z() != first.z()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void CPointOctree::SubdivideNode(COCTNODE* node, int nDepthLimit, int nPointThreshold) {
     if (node->m_Points.Size() < nPointThreshold || node->m_nDepth > nDepthLimit) return;
+    // No split separates points at one place: each child on whose box they
+    // lie would get all of them again, down to the depth limit.
+    if (AllCoincide(node->m_Points)) return;
     node->m_bLeaf = false;
     for (int n = 0; n < 8; ++n) {
         COCTNODE* child = MakeChild(node, n);

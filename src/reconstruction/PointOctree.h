@@ -41,7 +41,8 @@ public:
     // Splits node into eight octant children, each with the parent's points
     // that its closed box contains, and recurses into each child before the
     // next is made; nothing happens while the node holds fewer than
-    // nPointThreshold points or is deeper than nDepthLimit.
+    // nPointThreshold points, is deeper than nDepthLimit, or holds points
+    // that all coincide (no split could separate them).
     void SubdivideNode(COCTNODE* node, int nDepthLimit, int nPointThreshold);
 
     // max >= p >= min on every axis, the float corners compared with the

@@ -36,13 +36,15 @@ void CSliceDistanceField::Build2DDistanceField(int nWidth, int nHeight, const un
 
 // Layer d spreads into the untouched neighbours of every pixel holding d;
 // the values it writes (d + 1 or d - 1) are not the value the pass looks for,
-// so each layer grows one step per d.
+// so each layer grows one step per d. A pass only fills untouched pixels, each
+// with a value set by its kind and d alone, so the order of the walk does not
+// change the field: it walks row by row, along the pixels in memory.
 void CSliceDistanceField::Propagate2DDistance() {
     for (int d = 0; d <= kLayers; ++d) {
         for (int sign : {1, -1}) {
             const int value = sign * d;
-            for (int x = 1; x < m_nWidth - 1; ++x) {
-                for (int y = 1; y < m_nHeight - 1; ++y) {
+            for (int y = 1; y < m_nHeight - 1; ++y) {
+                for (int x = 1; x < m_nWidth - 1; ++x) {
                     if (m_Values[Index(x, y)] == value && !IsSettled2D(x, y, value)) Spread2DDistance(x, y, value);
                 }
             }

@@ -340,3 +340,74 @@ TEST(ImageReaderTest, PicturesAtTheLimitAreRead)
     EXPECT_EQ(w, r.width);
     EXPECT_EQ(row, r.Bytes());
 }
+
+// A picture whose data end before the pixels its header declares is refused,
+// whatever format carries it: the decoders would make the missing pixels up
+// (zeros, or grey) and say nothing. A file that only lacks the padding of its
+// last row still holds every pixel and is read.
+TEST(ImageReaderTest, PicturesCutShortAreRefused)
+{
+    fixtures::TempFolder folder;
+    const int w = 40, h = 30;
+    const std::vector<unsigned char> topFirst = Pattern(w, h);
+    using Writer = std::function<bool(const std::string&)>;
+    struct Format {
+        const char* name;
+        Writer write;
+        bool ourReason;  // refused with the reader's own words, also when only the
+                         // last bytes are missing (else libpng's, cut in the middle)
+    };
+    const Format formats[] = {
+        {"bmp", [&](const std::string& f) { return fixtures::WriteBmp(f, w, h, 3, topFirst); }, true},
+        {"bmp32", [&](const std::string& f) { return fixtures::WriteBmp(f, w, h, 4, Pattern(w, h * 4 / 3)); }, true},
+        {"tga", [&](const std::string& f) { return fixtures::WriteTga(f, w, h, 3, topFirst); }, true},
+        {"jpg", [&](const std::string& f) { return fixtures::WriteJpg(f, w, h, topFirst); }, true},
+        {"png", [&](const std::string& f) { return fixtures::WritePng(f, w, h, 3, topFirst); }, false},
+    };
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.name);
+        const std::string whole = folder.File(std::string("whole.") + format.name);
+        ASSERT_TRUE(format.write(whole));
+        ASSERT_TRUE(ReadImage(whole).pixels);
+        const std::string bytes = fixtures::ReadBytes(whole);
+        std::vector<size_t> keeps = {bytes.size() * 2 / 3};
+        if (format.ourReason)
+            keeps.push_back(bytes.size() - 8);
+        for (size_t keep : keeps) {
+            const std::string cut = folder.Write("cut-" + std::to_string(keep) + "." + format.name,
+                                                 bytes.substr(0, keep));
+            testing::internal::CaptureStderr();
+            const Read r = ReadImage(cut);
+            const std::string report = testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(r.pixels) << keep;
+            EXPECT_EQ(0, r.width);
+            EXPECT_NE(std::string::npos, report.find(cut)) << report;
+            if (format.ourReason) {
+                EXPECT_NE(std::string::npos, report.find("数据在其头部声明的像素之前结束")) << report;
+            }
+        }
+    }
+    // The first 1,000 bytes of a silhouette, and 4,200 bytes whose header
+    // declares 8192 x 8192 pixels (refused from the header, not decoded).
+    const std::vector<unsigned char> large = Pattern(100, 100);
+    const std::string silhouette = folder.File("silhouette.bmp");
+    ASSERT_TRUE(fixtures::WriteBmp(silhouette, 100, 100, 3, large));
+    std::string liar = BmpHeader(8192, 8192);
+    liar.resize(4200, '\0');
+    for (const std::string& cut : {folder.Write("first-1000.bmp", fixtures::ReadBytes(silhouette).substr(0, 1000)),
+                                   folder.Write("liar.bmp", liar)}) {
+        SCOPED_TRACE(cut);
+        testing::internal::CaptureStderr();
+        const Read r = ReadImage(cut);
+        const std::string report = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(r.pixels);
+        EXPECT_NE(std::string::npos, report.find("数据在其头部声明的像素之前结束")) << report;
+    }
+    // One pixel per row: three bytes and one of padding; the last is left out.
+    const std::string column = folder.File("column.bmp");
+    ASSERT_TRUE(fixtures::WriteBmp(column, 1, 5, 3, Pattern(1, 5)));
+    const std::string unpadded = folder.Write("unpadded.bmp", fixtures::ReadBytes(column).substr(0, 54 + 4 * 5 - 1));
+    const Read r = ReadImage(unpadded);
+    ASSERT_TRUE(r.pixels);
+    EXPECT_EQ(ReadImage(column).Bytes(), r.Bytes());
+}

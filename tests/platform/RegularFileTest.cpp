@@ -45,4 +45,35 @@ TEST(RegularFileTest, OnlyRegularFilesOpen)
     }
 }
 
+// Writing: a missing name is made and a regular file emptied, but a FIFO
+// (with nobody reading, an ordinary open would block), a device or a folder
+// is refused at once and left as it was.
+TEST(RegularFileTest, OnlyRegularFilesAreWritten)
+{
+    fixtures::TempFolder folder;
+    const std::string plain = folder.Write("plain.txt", "old contents");
+    const std::string fifo = folder.File("pipe");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const std::string nullLink = folder.File("null");
+    std::filesystem::create_symlink("/dev/null", nullLink);
+    folder.AddFolder("sub");
+
+    for (const std::string& name : {plain, folder.File("new.txt")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(platform::IsOtherThanRegularFile(name));
+        std::FILE* file = platform::CreateRegularFile(name);
+        ASSERT_NE(nullptr, file);
+        std::fputs("new", file);
+        EXPECT_EQ(0, std::fclose(file));
+        EXPECT_EQ(3u, std::filesystem::file_size(name));
+    }
+    for (const std::string& name : {fifo, nullLink, folder.File("sub")}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(platform::IsOtherThanRegularFile(name));
+        EXPECT_EQ(nullptr, platform::CreateRegularFile(name));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("sub")));
+}
+
 }  // namespace

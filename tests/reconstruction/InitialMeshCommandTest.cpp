@@ -3,12 +3,16 @@
 // cameras, written into a data folder as the command reads it.
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include "demodata/DemoShapes.h"
 #include "demodata/SilhouetteData.h"
@@ -98,7 +102,7 @@ protected:
         EXPECT_EQ(m_View.m_PointCloud.Size(), 0);
         EXPECT_EQ(m_View.m_pOctreeRoot, nullptr);
         EXPECT_EQ(m_Scene.GetSplatList().Size(), 0);
-        EXPECT_FALSE(std::ifstream(m_Folder.File("pointDistance.dat")).good());
+        EXPECT_FALSE(std::filesystem::is_regular_file(m_Folder.File("pointDistance.dat")));
     }
 
     fixtures::DataFolder m_Folder;
@@ -439,4 +443,66 @@ TEST_F(InitialMeshCommand, SpacePartitionOctreeOverTheCloud) {
     }
     EXPECT_GT(command.GetOctreeNodes().Size(), 9);
     EXPECT_EQ(command.GetOctreeRoot()->m_MaxCorner.x(), 1.0);
+}
+
+// FIFOs at the command's fixed names (an open would wait for a writer that
+// never comes) and numbers beyond the int range (read with %d or %i they
+// wrapped into small ones: a width of 240, a count of 1, a cloud of 2
+// points) are refused with a message naming them, and nothing changes.
+TEST_F(InitialMeshCommand, HostileInputsAreRefusedAndChangeNothing) {
+    auto fifo = [this](const char* name) {
+        return [this, name] {
+            std::filesystem::remove(m_Folder.File(name));
+            ASSERT_EQ(::mkfifo(m_Folder.File(name).c_str(), 0600), 0);
+        };
+    };
+    auto write = [this](const char* name, const char* text) {
+        return [this, name, text] { m_Folder.Write(name, text); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"FIFO parameter file", fifo("data/bunny/param.dat"), "data\\bunny\\param.dat"},
+        {"FIFO silhouette", fifo("data/bunny/2.bmp"), "data\\bunny\\2.bmp"},
+        {"FIFO cloud", fifo("data/bunny.txta"), "bunny.txta"},
+        {"FIFO distance file", fifo("pointDistance.dat"), "pointDistance.dat"},
+        {"width beyond int", write("data/bunny/param.dat", "3\n4294967536 120\n"), "4294967536"},
+        {"image count beyond int", write("data/bunny/param.dat", "4294967297\n120 120\n"), "4294967297"},
+        {"cloud count beyond int", write("data/bunny.txta", "4294967298\n0 0 0\n1 1 1\n2 2 2\n"), "4294967298"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSphereData();
+        c.spoil();
+        platform::Headless().ClearHistory();
+        CIAReconstructionCommand command;
+        Run(command);
+        ExpectRefused(c.named);
+        std::filesystem::remove(m_Folder.File("pointDistance.dat"));
+        for (const char* name : {"data/bunny/param.dat", "data/bunny/2.bmp", "data/bunny.txta"})
+            std::filesystem::remove(m_Folder.File(name));
+    }
+}
+
+// A silhouette cut short (its first 1,000 bytes) is not read as a whole
+// picture with black for the missing rows: it is skipped with a line, and the
+// other images still carve the grid.
+TEST_F(InitialMeshCommand, SilhouetteCutShortIsSkippedNotPadded) {
+    WriteSphereData();
+    const std::string marked = m_Folder.File("data/bunny/2.bmp");
+    std::string bytes;
+    {
+        std::ifstream in(marked, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    m_Folder.Write("data/bunny/2.bmp", bytes.substr(0, 1000));
+    CIAReconstructionCommand command;
+    const std::string out = Run(command);
+    EXPECT_NE(out.find("Cannot read image data\\bunny\\2.bmp, skipped.\n"), std::string::npos);
+    EXPECT_EQ(testsupport::CountOf(out, "Calculate 3D distance field ok..\n"), 2);
+    EXPECT_EQ(m_Scene.GetSplatList().Size(), 0);
+    EXPECT_EQ(m_View.m_PointCloud.Size(), 406);
 }

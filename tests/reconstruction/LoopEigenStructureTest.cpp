@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "demodata/LoopTableData.h"
 #include "LoopTableFixture.h"
 #include "reconstruction/LoopEigenStructure.h"
@@ -24,6 +27,14 @@ size_t RecordBytes(int N) {
     const size_t K = N + 6;
     return 8 * (K * K + 37 * K);
 }
+
+size_t TableBytesUpTo(int nMax) {
+    size_t bytes = 0;
+    for (int N = 3; N <= nMax; ++N) bytes += RecordBytes(N);
+    return bytes;
+}
+
+const double kHuge = 1e308;
 
 std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -127,6 +138,64 @@ TEST(LoopEigenTable, BadFilesGiveNoTable) {
     EXPECT_NE(table, nullptr);
     EXPECT_EQ(nMax, 5);
     FreeLoopEigenStructure(table, nMax);
+}
+
+// What the reader bounds: the largest valence (records grow as N^2; a sparse
+// file announcing 1000 once cost 2.8 GB and seconds), the eigenvalues (raised
+// to a sub-patch's level, they must not exceed 1) and every other value
+// (so that weights and limit points cannot overflow). A FIFO is not opened.
+TEST(LoopEigenTable, HostileFilesAreRefusedBeforeTheyCost) {
+    fixtures::TempFolder folder;
+    const std::string good = folder.File("good.dat");
+    ASSERT_TRUE(demodata::WriteLoopEigenTable(good, 5, nullptr));
+    const std::string bytes = FileBytes(good);
+    auto sparse = [&](const char* name, int32_t nMax) {
+        const std::string path = folder.Write(name, std::string(reinterpret_cast<const char*>(&nMax), 4));
+        const off_t size = 4 + static_cast<off_t>(TableBytesUpTo(nMax));
+        EXPECT_EQ(::truncate(path.c_str(), size), 0);
+        return path;
+    };
+    auto withValue = [&](size_t index, double value) {
+        std::string b = bytes;
+        std::memcpy(&b[4 + 8 * index], &value, 8);
+        return b;
+    };
+    std::string huge = bytes.substr(0, 4);
+    while (huge.size() < bytes.size()) huge += std::string(reinterpret_cast<const char*>(&kHuge), 8);
+    const size_t firstInverse = 9;              // after valence 3's nine eigenvalues
+    const size_t secondEigenvalues = 9 + 81 + 3 * 108;
+    const std::string fifo = folder.File("pipe.dat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {fifo, "不是普通文件"},
+        {sparse("sparse-1000.dat", 1000), "valence 1000"},
+        {sparse("sparse-101.dat", 101), "valence 101"},
+        {folder.Write("huge.dat", huge), "价 3 "},
+        {folder.Write("eigenvalue.dat", withValue(secondEigenvalues + 2, 1.5)), "价 4 "},
+        {folder.Write("negative-eigenvalue.dat", withValue(1, -1.01)), "价 3 "},
+        {folder.Write("coefficient.dat", withValue(firstInverse + 7, -1e13)), "价 3 "},
+    };
+    for (const auto& [path, named] : cases) {
+        SCOPED_TRACE(path);
+        int nMax = 99;
+        std::string error;
+        CLoopEigenStructure** table = LoadLoopEigenStructure(path, nMax, &error);
+        EXPECT_EQ(table, nullptr);
+        EXPECT_EQ(nMax, 0);
+        EXPECT_NE(error.find(named), std::string::npos) << error;
+        FreeLoopEigenStructure(table, nMax);
+    }
+    // The bounds themselves are allowed: valence 100 (a sparse file of
+    // zeros), eigenvalues of -1 and values of 1e12.
+    for (const std::string& path :
+         {sparse("sparse-100.dat", 100), folder.Write("edges.dat", withValue(1, -1.0)),
+          folder.Write("edges2.dat", withValue(firstInverse + 7, 1e12))}) {
+        SCOPED_TRACE(path);
+        int nMax = 0;
+        CLoopEigenStructure** table = LoadLoopEigenStructure(path, nMax, nullptr);
+        EXPECT_NE(table, nullptr);
+        FreeLoopEigenStructure(table, nMax);
+    }
 }
 
 TEST(LoopEigenTable, PrintsEveryRecord) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <string>
 
@@ -120,6 +122,53 @@ TEST_F(PointCloudFile, MissingOrEmptyFilesChangeNothing) {
         EXPECT_EQ(view.m_ProjectedPoints.Size(), 1);
         ASSERT_EQ(platform::Headless().History().size(), 1u);
         EXPECT_NE(platform::Headless().History()[0].text.find("cloud.txta"), std::string::npos);
+    }
+}
+
+// A FIFO at the fixed name (the open would wait for a writer forever) and a
+// count beyond the int range (it used to wrap: 4294967298 became 2 and two
+// of three points were used without a word) are refused by name; the cloud
+// and the renderer's lists stay as they were. The projection model's file
+// is read the same way.
+TEST_F(PointCloudFile, FifosAndCountsBeyondIntChangeNothing) {
+    CloudFileOptions model;
+    model.pPath = "Data\\man.data";
+    model.bNameTokens = true;
+    model.handover = ProjectedHandover::kResizeToCloud;
+    struct Case {
+        const CloudFileOptions options;
+        const char* file;
+        const char* text;  // null: a FIFO
+        const char* named;
+    };
+    const Case cases[] = {
+        {Options(ProjectedHandover::kResizeToCloud), "data/cloud.txta", nullptr, "cloud.txta"},
+        {model, "data/man.data", nullptr, "man.data"},
+        {Options(ProjectedHandover::kResizeToCloud), "data/cloud.txta", "4294967298\n1 2 3\n4 5 6\n7 8 9\n",
+         "4294967298"},
+        {Options(ProjectedHandover::kAppendCloud), "data/cloud.txta", "0x100000003 1 2 3\n", "0x100000003"},
+        {Options(), "data/cloud.txta", "-2147483649\n1 2 3\n", "-2147483649"},
+        {model, "data/man.data", "4294967297\np 1 2 3\n", "4294967297"},
+    };
+    CGlint3DView view;
+    view.m_ProjectedPoints.Add(kzVec3d(5, 5, 5));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        platform::Headless().ClearHistory();
+        fixtures::DataFolder folder;
+        folder.Folder().AddFolder("data");
+        if (c.text)
+            folder.Write(c.file, c.text);
+        else
+            ASSERT_EQ(::mkfifo(folder.File(c.file).c_str(), 0600), 0);
+        CDSList<kzVec3d> points;
+        points.Add(kzVec3d(1, 1, 1));
+        EXPECT_FALSE(recon::LoadPointCloud(c.options, points, &view));
+        EXPECT_EQ(points.Size(), 1);
+        EXPECT_EQ(view.m_ProjectedPoints.Size(), 1);
+        ASSERT_EQ(platform::Headless().History().size(), 1u);
+        EXPECT_NE(platform::Headless().History()[0].text.find(c.named), std::string::npos)
+            << platform::Headless().History()[0].text;
     }
 }
 

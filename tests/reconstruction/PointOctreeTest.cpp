@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "reconstruction/PointOctree.h"
 #include "support/ConsoleCapture.h"
 
@@ -11,6 +13,14 @@ namespace {
 CDSList<kzVec3d> Repeated(const kzVec3d& p, int n) {
     CDSList<kzVec3d> points;
     for (int i = 0; i < n; ++i) points.Add(p);
+    return points;
+}
+
+// n distinct points within 1e-13 of p: no split plane of these trees passes
+// between them, yet they do not coincide.
+CDSList<kzVec3d> Cluster(const kzVec3d& p, int n) {
+    CDSList<kzVec3d> points;
+    for (int i = 0; i < n; ++i) points.Add(p + kzVec3d(i * 1e-15, 0, 0));
     return points;
 }
 
@@ -31,7 +41,8 @@ TEST(PointOctree, EmptyCloudGivesAnUnsplitRoot) {
 }
 
 // One cluster of points keeps splitting the one octant that holds it, down to
-// the depth limit: each split adds eight nodes.
+// the depth limit: each split adds eight nodes. (Points that all coincide are
+// not split at all: see below.)
 TEST(PointOctree, SplitThresholdsAndDepthLimitPerParameterSet) {
     struct Case {
         const OctreeParameters* parameters;
@@ -49,7 +60,7 @@ TEST(PointOctree, SplitThresholdsAndDepthLimitPerParameterSet) {
     };
     for (const Case& c : cases) {
         CPointOctree tree(*c.parameters);
-        testsupport::Captured([&] { tree.Build(Repeated(p, c.nPoints)); });
+        testsupport::Captured([&] { tree.Build(Cluster(p, c.nPoints)); });
         EXPECT_EQ(Count(tree), c.nExpectedNodes) << c.nPoints;
         int nDeepest = 0;
         for (int i = 0; i < tree.GetNodes().Size(); ++i)
@@ -119,9 +130,92 @@ TEST(PointOctree, CornerListStartsAtTheMaximumAndHoldsTheMinimumSeventh) {
 TEST(PointOctree, RebuildReplacesTheTree) {
     CPointOctree tree(CPointOctree::kSpacePartition);
     testsupport::Captured([&] {
-        tree.Build(Repeated(kzVec3d(0.3, 0.3, 0.3), 10));
-        tree.Build(Repeated(kzVec3d(0.3, 0.3, 0.3), 3));
+        tree.Build(Cluster(kzVec3d(0.3, 0.3, 0.3), 10));
+        tree.Build(Cluster(kzVec3d(0.3, 0.3, 0.3), 3));
     });
     EXPECT_EQ(Count(tree), 1);
     EXPECT_EQ(tree.GetRoot()->m_Points.Size(), 3);
+}
+
+// Points that all coincide cannot be told apart by any split: such a node
+// stays a leaf, instead of handing every point to each child whose box
+// touches them (a point on a corner went to all eight), level after level.
+TEST(PointOctree, CoincidingPointsAreNotSplit) {
+    const kzVec3d corner(0.0, 0.0, 0.0);  // on the root's split planes
+    for (const OctreeParameters* parameters :
+         {&CPointOctree::kInitialMesh, &CPointOctree::kSpacePartition, &CPointOctree::kHierarchical}) {
+        CPointOctree tree(*parameters);
+        testsupport::Captured([&] { tree.Build(Repeated(corner, 100000)); });
+        EXPECT_EQ(Count(tree), 1);
+        EXPECT_TRUE(tree.GetRoot()->IsLeaf());
+    }
+    // With one other point the root splits; each child then holds only the
+    // coinciding points (and stops), or also the other point and splits
+    // once more, which parts them.
+    CDSList<kzVec3d> points = Repeated(corner, 1000);
+    points.Add(kzVec3d(0.9, 0.9, 0.9));
+    CPointOctree tree(CPointOctree::kSpacePartition);
+    testsupport::Captured([&] { tree.Build(points); });
+    EXPECT_EQ(Count(tree), 1 + 8 + 8);
+    const COCTNODE* root = tree.GetRoot();
+    for (int n = 1; n < 8; ++n) {
+        EXPECT_TRUE(root->m_pChildren[n]->IsLeaf()) << n;
+        EXPECT_EQ(root->m_pChildren[n]->m_Points.Size(), 1000) << n;
+    }
+    const COCTNODE* both = root->m_pChildren[0];  // the box [0, 1]^3
+    ASSERT_FALSE(both->IsLeaf());
+    EXPECT_EQ(both->m_pChildren[0]->m_Points.Size(), 1);     // [0.5, 1]^3
+    EXPECT_EQ(both->m_pChildren[6]->m_Points.Size(), 1000);  // [0, 0.5]^3
+    EXPECT_TRUE(both->m_pChildren[6]->IsLeaf());
+}
+
+// Every cloud without coinciding points gets the tree it always got: points
+// on split planes, clusters closer than any box, scattered points.
+TEST(PointOctree, CloudsWithoutCoincidingPointsKeepTheirTree) {
+    std::vector<CDSList<kzVec3d>> clouds;
+    CDSList<kzVec3d> planes;  // a grid through the split planes of the first levels
+    for (int i = -4; i <= 4; ++i)
+        for (int j = -4; j <= 4; ++j)
+            for (int k = -4; k <= 4; ++k) planes.Add(kzVec3d(i * 0.25, j * 0.25, k * 0.25));
+    clouds.push_back(planes);
+    clouds.push_back(Cluster(kzVec3d(-0.7, 0.2, 0.55), 500));
+    CDSList<kzVec3d> scattered;
+    unsigned state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<double>(state >> 8) / (1 << 24) * 2.0 - 1.0;
+    };
+    for (int i = 0; i < 3000; ++i) scattered.Add(kzVec3d(next(), next(), next() * next()));
+    clouds.push_back(scattered);
+    for (const OctreeParameters* parameters :
+         {&CPointOctree::kInitialMesh, &CPointOctree::kSpacePartition, &CPointOctree::kHierarchical}) {
+        for (size_t c = 0; c < clouds.size(); ++c) {
+            SCOPED_TRACE(c);
+            CPointOctree tree(*parameters);
+            testsupport::Captured([&] { tree.Build(clouds[c]); });
+            // Today's rule, node by node: a node is split exactly when it
+            // holds the threshold and is not below the depth limit, and each
+            // child holds exactly the parent's points its closed box holds.
+            int nSplit = 0;
+            for (int n = 0; n < tree.GetNodes().Size(); ++n) {
+                const COCTNODE* node = tree.GetNodes().GetAt(n);
+                const bool bSplits = node->m_Points.Size() >= parameters->nPointThreshold &&
+                                     node->m_nDepth <= parameters->nDepthLimit;
+                ASSERT_EQ(!node->IsLeaf(), bSplits) << n;
+                if (!bSplits) continue;
+                ++nSplit;
+                for (const COCTNODE* child : node->m_pChildren) {
+                    CDSList<kzVec3d> held;
+                    for (int p = 0; p < node->m_Points.Size(); ++p)
+                        if (CPointOctree::IsPointInNode(node->m_Points.GetAt(p), kzVec3f(child->m_MaxCorner),
+                                                        kzVec3f(child->m_MinCorner)))
+                            held.Add(node->m_Points.GetAt(p));
+                    ASSERT_EQ(child->m_Points.Size(), held.Size()) << n;
+                    for (int p = 0; p < held.Size(); ++p)
+                        ASSERT_EQ(child->m_Points.GetAt(p).x(), held.GetAt(p).x()) << n;
+                }
+            }
+            EXPECT_GT(nSplit, 1);
+        }
+    }
 }

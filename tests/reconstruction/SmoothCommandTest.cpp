@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "interaction/Glint3DView.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -224,6 +226,15 @@ TEST(SmoothCommandTable, ReadWhenPresentAndToldWhenMissing) {
         EXPECT_EQ(command.GetMaxValence(), 0);
     });
     EXPECT_NE(console.find("No Loop eigenstructure table: cannot open"), std::string::npos);
+    // A FIFO at the table's name would have blocked the constructor for good.
+    empty.Folder().AddFolder("data");
+    ASSERT_EQ(::mkfifo(empty.File("data/lpdata50NT.dat").c_str(), 0600), 0);
+    console = testsupport::Captured([&] {
+        CIASmoothCommand command;
+        EXPECT_FALSE(command.HasEigenStructures());
+        EXPECT_EQ(command.GetMaxValence(), 0);
+    });
+    EXPECT_NE(console.find("不是普通文件"), std::string::npos) << console;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include "interaction/Glint3DView.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
@@ -170,6 +174,28 @@ TEST_F(SmoothRoutines, LoadTriangulationChecksItsFile) {
         EXPECT_EQ(m_Scene.GetRoot()->GetChildren().Size(), children);
         EXPECT_EQ(m_Manager.GetSolidList().Size(), solids);
     }
+    // Numbers beyond the int range are named as written: 4294967298 used to
+    // wrap to 2, a point of the cloud. A FIFO is not opened.
+    const std::pair<const char*, const char*> beyond[] = {
+        {"1\n0 1 4294967298\n", "4294967298"},
+        {"4294967297\n0 1 2\n", "4294967297"},
+        {"1\n0x100000001 1 2\n", "0x100000001"},
+    };
+    for (const auto& [content, named] : beyond) {
+        m_Data.Write("data/result.txt", content);
+        bool ok = true;
+        const std::string console = testsupport::Captured([&] { ok = m_Command.LoadTriangulation(); });
+        EXPECT_FALSE(ok) << content;
+        EXPECT_NE(console.find(named), std::string::npos) << console;
+    }
+    std::filesystem::remove(m_Data.File("data/result.txt"));
+    ASSERT_EQ(::mkfifo(m_Data.File("data/result.txt").c_str(), 0600), 0);
+    bool refused = true;
+    const std::string console = testsupport::Captured([&] { refused = !m_Command.LoadTriangulation(); });
+    EXPECT_TRUE(refused);
+    EXPECT_NE(console.find("不是普通文件"), std::string::npos) << console;
+    std::filesystem::remove(m_Data.File("data/result.txt"));
+
     m_Data.Write("data/result.txt", "4\n0 2 1\n0 1 3\n1 2 3\n0 3 2\n");
     bool ok = false;
     testsupport::Captured([&] { ok = m_Command.LoadTriangulation(); });
