@@ -142,7 +142,12 @@ bool CIARefineMeshCommand::CollapseZeroLengthEdge(CBrepEdge* e) {
     CBrepHalfEdge* h2 = e->m_HalfEdge2;
     // b goes: at a border, beside a face that is no triangle or with a
     // second fan it would leave merged faces or half-edges starting at it.
-    if (!meshops::CanContractEdge(e, h2->m_Vertex, m_SeveralFans)) return false;
+    // Outside CollapseZeroLengthEdges the vertices with several fans are
+    // found here.
+    const std::vector<char> severalFans =
+        m_SeveralFans.empty() ? meshops::VerticesWithSeveralFans(FaceOf(h1)->m_Solid) : std::vector<char>();
+    if (!meshops::CanContractEdge(e, h2->m_Vertex, m_SeveralFans.empty() ? severalFans : m_SeveralFans))
+        return false;
 
     // f2 absorbs the face across (d, b), f1 the one across (b, c); then the
     // edge itself contracts into a, which keeps its position.

@@ -123,14 +123,18 @@ bool CIAReconstructionSmoothTwoStepCommand::CollapseEdge(CBrepEdge* e, CBrepVert
         std::cout << "CollapseEdge error !!! \n";
         return false;
     }
+    CBrepHalfEdge* a = first ? h1 : h2;  // leaves v
+    CBrepHalfEdge* b = first ? h2 : h1;  // leaves the vertex v goes into
+    CBrepSolid* solid = FaceOf(a) ? FaceOf(a)->GetSolid() : nullptr;
+    if (!solid) return false;
     // Without the link condition the collapse would leave two edges between
     // the same vertices, or faces folded onto each other; at a border, or
     // beside a face that is no triangle, the operators below would stop
-    // half way or leave merged faces behind.
-    if (!meshops::CanContractEdge(e, v, m_SeveralFans)) return false;
-    CBrepHalfEdge* a = first ? h1 : h2;  // leaves v
-    CBrepHalfEdge* b = first ? h2 : h1;  // leaves the vertex v goes into
-    CBrepSolid* solid = FaceOf(a)->GetSolid();
+    // half way or leave merged faces behind. Outside step 1 the vertices
+    // with several fans are found here.
+    const std::vector<char> severalFans =
+        m_SeveralFans.empty() ? meshops::VerticesWithSeveralFans(solid) : std::vector<char>();
+    if (!meshops::CanContractEdge(e, v, m_SeveralFans.empty() ? severalFans : m_SeveralFans)) return false;
 
     // Each face on e absorbs the face beyond the edge before its half-edge of
     // e; then e contracts and v's half-edges start at the other end.
