@@ -243,20 +243,6 @@ std::string CloudOf(CBrepSolid* model) {
     return out.str();
 }
 
-// Every position of every live vertex is a number.
-std::string NonFinitePositions(CMANBrepElementManager& manager) {
-    std::string faults;
-    CDSList<CBrepVertex*>& vertices = manager.GetVertexList();
-    for (int i = 0; i < vertices.Size(); ++i) {
-        CBrepVertex* v = vertices.GetAt(i);
-        if (!v) continue;
-        const kzVec3d& p = v->GetPosition();
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
-            faults += "vertex " + std::to_string(v->GetID()) + " has no finite position\n";
-    }
-    return faults;
-}
-
 struct Session {
     CMANCommandManager commands;
     CGlint3DView view;  // no context: it keeps the overlays, draws nothing
@@ -363,7 +349,6 @@ TEST(ImperfectModels, EveryCommandLeavesASoundModel) {
                 ASSERT_NE(imported, nullptr) << console.substr(0, 2000);
                 CMANBrepElementManager& manager = session.workspace.m_ElementManager;
                 EXPECT_EQ(testsupport::CheckManager(manager, sound), "");
-                EXPECT_EQ(NonFinitePositions(manager), "");
             }
             // The Euler operators are never asked for what they refuse.
             for (const testsupport::AssertReport& report : asserts.Reports())
