@@ -97,8 +97,9 @@ void ForEachOuterHalfEdge(CBrepSolid* solid, Visit visit) {
 }
 
 // Corner data checked before anything is created: every index used must
-// name an existing position (and texture coordinate, or be 0 for none), every face must have a
-// corner, and the lists must hold all the corners the faces use.
+// name an existing position (and texture coordinate, or be 0 for none),
+// every face must have a corner, and the lists must hold all the corners the
+// faces use.
 bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
                 CDSList<kzVec2f>* texCoords, CDSList<int>* texIndices, std::string* why) {
     std::ostringstream msg;
