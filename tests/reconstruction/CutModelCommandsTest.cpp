@@ -14,6 +14,7 @@
 #include "interaction/MANCommandManager.h"
 #include "interaction/Workspace.h"
 #include "model/IOLoadObj.h"
+#include "model/MANSceneManager.h"
 #include "processing/ProcessingCommands.h"
 #include "reconstruction/ReconstructionCommands.h"
 #include "support/BrepInvariants.h"
@@ -29,12 +30,12 @@ using testsupport::IndexedMesh;
 namespace flipped = testsupport::flipped;
 namespace meshes = testsupport::meshes;
 
-struct Model {
+struct Case {
     const char* name;
     IndexedMesh mesh;
 };
 
-std::vector<Model> CutModels() {
+std::vector<Case> CutModels() {
     const IndexedMesh ico = meshes::Icosahedron();
     IndexedMesh fin = ico;
     fin.AddPosition(0.3, 0.2, 1.4);
@@ -85,22 +86,34 @@ protected:
         }
     }
 
+    // The solid of the root's first child, as the commands find the model.
+    CBrepSolid* Model() {
+        CDSList<CSceneNode*>& children = workspace.GetRoot()->GetChildren();
+        if (children.Size() == 0) return nullptr;
+        auto* leaf = dynamic_cast<CSceneLeaf*>(children.GetAt(0));
+        return leaf ? leaf->GetSolid() : nullptr;
+    }
+    int ModelFaces() { return Model() ? Model()->GetFaceList().Size() : -1; }
+
     fixtures::DataFolder data;
     CMANCommandManager commands;
     CWorkspace workspace;
 };
 
 TEST_F(CutModelCommands, LoopSubdivisionTwice) {
-    for (const Model& m : CutModels()) {
+    for (const Case& m : CutModels()) {
         SCOPED_TRACE(m.name);
         workspace.ClearForImport();
         ASSERT_TRUE(Import(m.mesh));
+        const int faces = ModelFaces();
         Run({{"Loop", [&] { workspace.LoopSubdivide(); }}, {"Loop again", [&] { workspace.LoopSubdivide(); }}});
+        // Every triangle was split twice: the cut seams were no obstacle.
+        EXPECT_EQ(ModelFaces(), 16 * faces);
     }
 }
 
 TEST_F(CutModelCommands, OptimizeWithSwaps) {
-    for (const Model& m : CutModels()) {
+    for (const Case& m : CutModels()) {
         for (int mode : {1, 3}) {
             SCOPED_TRACE(std::string(m.name) + ", mode " + std::to_string(mode));
             workspace.ClearForImport();
@@ -111,16 +124,18 @@ TEST_F(CutModelCommands, OptimizeWithSwaps) {
 }
 
 TEST_F(CutModelCommands, HierarchicalSubdivision) {
-    for (const Model& m : CutModels()) {
+    for (const Case& m : CutModels()) {
         SCOPED_TRACE(m.name);
         workspace.ClearForImport();
         ASSERT_TRUE(Import(m.mesh));
+        const int solids = workspace.GetElementManager()->GetSolidList().Size();
         Run({{"hierarchical subdivision", [&] { workspace.HierarchicalSubdivision(); }}});
+        EXPECT_EQ(workspace.GetElementManager()->GetSolidList().Size(), solids + 1) << "the dual mesh";
     }
 }
 
 TEST_F(CutModelCommands, LoopOptimizeSimplifyLoopThenTwoStep) {
-    for (const Model& m : CutModels()) {
+    for (const Case& m : CutModels()) {
         SCOPED_TRACE(m.name);
         workspace.ClearForImport();
         ASSERT_TRUE(Import(m.mesh));
