@@ -1,5 +1,6 @@
 #include "support/BrepInvariants.h"
 
+#include <cmath>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -162,6 +163,9 @@ void CheckSolid(CMANBrepElementManager& m, CBrepSolid* solid, const BrepCheckOpt
     }
     for (CBrepVertex* v : vertices) {
         reached.vertices.insert(v);
+        const kzVec3d& p = v->m_Position;
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
+            faults.Add("vertex position is not a number", v->GetID());
         CBrepHalfEdge* h = v->m_HalfEdge;
         if (!h) continue;
         if (!halfEdges.count(h)) faults.Add("vertex's half-edge not in solid", v->GetID());

@@ -33,7 +33,8 @@ struct BrepCheckOptions {
 //   the solid's edge list (only a one-corner loop may have no edge);
 // - each edge's half-edges point back to it, the first is set, the two
 //   differ and join the same two vertices;
-// - each vertex's m_HalfEdge starts at it and lies in a face of the solid.
+// - each vertex's m_HalfEdge starts at it and lies in a face of the solid;
+// - every vertex position is a finite number.
 // Returns an empty string when all hold, else one line per fault.
 std::string CheckBrep(CMANBrepElementManager& manager, CBrepSolid* solid,
                       const BrepCheckOptions& options = {});
