@@ -21,6 +21,20 @@
 #define GS_LARGE_UNPOISON(p, n) ((void)(p), (void)(n))
 #endif
 
+#if defined(__has_include)
+#if __has_include(<valgrind/memcheck.h>)
+#include <valgrind/memcheck.h>
+// Under Memcheck likewise: a kept block cannot be touched, and one handed out
+// again counts as never written, as a fresh block from the heap would.
+#define GS_LARGE_KEPT(p, n) VALGRIND_MAKE_MEM_NOACCESS((p), (n))
+#define GS_LARGE_REUSED(p, n) VALGRIND_MAKE_MEM_UNDEFINED((p), (n))
+#endif
+#endif
+#ifndef GS_LARGE_KEPT
+#define GS_LARGE_KEPT(p, n) ((void)(p), (void)(n))
+#define GS_LARGE_REUSED(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace platform {
 
 namespace {
@@ -64,6 +78,7 @@ public:
         Use(size);
         void* block = reinterpret_cast<void*>(start);
         GS_LARGE_UNPOISON(block, size);
+        GS_LARGE_REUSED(block, size);
         return block;
     }
 
@@ -76,6 +91,7 @@ public:
 
     void Keep(void* block, std::size_t size) {
         GS_LARGE_POISON(block, size);
+        GS_LARGE_KEPT(block, size);
         std::lock_guard<std::mutex> lock(m_Mutex);
         std::uintptr_t start = reinterpret_cast<std::uintptr_t>(block);
         std::size_t length = size;

@@ -35,17 +35,15 @@ protected:
     }
 };
 
-TEST_F(LargeBlock, AGivenBackBlockIsHandedOutAgainWithItsContents) {
-    auto* first = static_cast<unsigned char*>(AllocateLargeBlock(8 * kMiB));
+TEST_F(LargeBlock, AGivenBackBlockIsHandedOutAgain) {
+    void* first = AllocateLargeBlock(8 * kMiB);
     std::memset(first, 0xA5, 8 * kMiB);
     FreeLargeBlock(first, 8 * kMiB);
     EXPECT_EQ(8 * kMiB, GetLargeBlockUse().kept);
 
-    // Smaller asks round up to the same pages; the block is not cleared.
-    auto* again = static_cast<unsigned char*>(AllocateLargeBlock(8 * kMiB - 100));
+    // Smaller asks round up to the same pages.
+    void* again = AllocateLargeBlock(8 * kMiB - 100);
     EXPECT_EQ(first, again);
-    EXPECT_EQ(0xA5, again[0]);
-    EXPECT_EQ(0xA5, again[8 * kMiB - 1]);
     EXPECT_EQ(0u, GetLargeBlockUse().kept);
     EXPECT_EQ(8 * kMiB, GetLargeBlockUse().inUse);
     FreeLargeBlock(again, 8 * kMiB - 100);
