@@ -28,12 +28,14 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "model/IOLoadObj.h"
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
+#include "platform/LargeBlock.h"
 #include "support/QuietStdout.h"
 
 #include "IrregularMesh.h"
@@ -176,6 +178,11 @@ void OursFirst(benchmark::State& state, bool irregular)
         if (!reader.Load(Model(irregular).Path().c_str()))
             state.SkipWithError("import failed");
     }
+    // Where the model's memory is: large blocks in use at their peak (element
+    // pools, the edge build's tables, the file buffer) and the heap in use
+    // after the import (the lists of element IDs among it).
+    state.counters["large_peak_MB"] = platform::GetLargeBlockUse().peak / 1048576.0;
+    state.counters["heap_MB"] = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd) / 1048576.0;
     state.counters["peak_rss_MB"] = PeakRssMB();
 }
 void BM_OursFirst(benchmark::State& state) { OursFirst(state, false); }
