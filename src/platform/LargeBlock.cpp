@@ -122,6 +122,13 @@ public:
         return use;
     }
 
+    std::size_t Longest() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::size_t longest = 0;
+        for (const auto& run : m_Runs) longest = run.second > longest ? run.second : longest;
+        return longest;
+    }
+
     void ReleaseAll() {
         std::lock_guard<std::mutex> lock(m_Mutex);
         for (const auto& run : m_Runs) Unmap(run.first, run.second);
@@ -228,6 +235,11 @@ void ReleaseKeptLargeBlocks() noexcept
     Kept().ReleaseAll();
 }
 
+std::size_t LongestKeptRun()
+{
+    return Kept().Longest();
+}
+
 void AdviseLargePages(const void* data, std::size_t bytes) noexcept
 {
     const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
@@ -257,6 +269,11 @@ LargeBlockUse GetLargeBlockUse()
 }
 
 void ReleaseKeptLargeBlocks() noexcept {}
+
+std::size_t LongestKeptRun()
+{
+    return 0;
+}
 
 #endif
 

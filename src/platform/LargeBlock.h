@@ -46,6 +46,10 @@ LargeBlockUse GetLargeBlockUse();
 // Returns every kept block to the system.
 void ReleaseKeptLargeBlocks() noexcept;
 
+// Bytes of the longest kept run (0 when none is kept): a caller that can do
+// with a smaller block takes that rather than fresh memory.
+std::size_t LongestKeptRun();
+
 // Offers the whole large pages inside [data, data + bytes) as large pages
 // (memory the caller owns and has not touched yet, such as a list's
 // reserved room; the heap's own blocks are left as they are).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/DSBrep.h"
+#include "model/ElementPool.h"
 #include "model/MANBrepElementManager.h"
 #include "platform/LargeBlock.h"
 #include "support/BrepInvariants.h"
@@ -92,6 +93,27 @@ TEST(LargeBlockReuse, AModelBuiltInSoiledMemoryEqualsOneBuiltInFreshMemory) {
     const std::string soiled = build();
     EXPECT_LT(platform::GetLargeBlockUse().kept, kept) << "the second model took kept blocks";
     EXPECT_TRUE(fresh == soiled) << "a field depends on what the memory held before";
+}
+
+// A pool that outgrows its small blocks takes a kept run shorter than the
+// block it would like before it asks for fresh memory.
+TEST(LargeBlockReuse, PoolsUseUpKeptRunsBeforeFreshMemory) {
+    platform::ReleaseKeptLargeBlocks();
+    platform::FreeLargeBlock(platform::AllocateLargeBlock(platform::kLargePage), platform::kLargePage);
+    const platform::LargeBlockUse before = platform::GetLargeBlockUse();
+    ASSERT_EQ(platform::kLargePage, before.kept);
+
+    CElementPool<CBrepHalfEdge> pool;
+    std::vector<CBrepHalfEdge*> made;
+    // Half-edge blocks double from 64 slots; the first past 2 MiB asks for 4.
+    while (platform::GetLargeBlockUse().kept > 0 && made.size() < 1000000) made.push_back(pool.New());
+    ASSERT_EQ(0u, platform::GetLargeBlockUse().kept) << "the kept run was taken";
+    EXPECT_EQ(before.inUse + platform::kLargePage, platform::GetLargeBlockUse().inUse);
+    EXPECT_EQ(before.peak, platform::GetLargeBlockUse().peak) << "no fresh memory yet";
+    for (CBrepHalfEdge* h : made) {
+        EXPECT_EQ(nullptr, h->m_Next);
+        pool.Destroy(h);
+    }
 }
 
 }  // namespace
