@@ -1,6 +1,7 @@
 // One Loop step and one adaptive step (threshold 0, every face split) on
-// closed tori of about 15k and 235k faces, beside OpenMesh's Loop subdivider
-// on the same mesh when the library is installed.
+// closed tori of about 15k and 235k faces, regular grids and irregular ones
+// (jittered samples, valences 4 to 8, see IrregularMesh.h), beside OpenMesh's
+// Loop subdivider on the same mesh when the library is installed.
 //
 // The commands are timed as the user runs them: Loop with its hidden copy of
 // the unrefined model and the normals, adaptive with the clearing and the
@@ -27,6 +28,8 @@
 #include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
+#include "IrregularMesh.h"
+
 #ifdef GEMSURF_HAVE_OPENMESH
 // OpenMesh's property containers trip this warning inside its own headers.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -40,10 +43,17 @@ namespace {
 
 using testsupport::IndexedMesh;
 
-// 15,360 and 235,200 faces.
-IndexedMesh TorusOf(int64_t faces) {
-    return faces < 100000 ? testsupport::meshes::TorusGrid(120, 64)
-                          : testsupport::meshes::TorusGrid(480, 245);
+// 15,360 and 235,200 faces; the second argument picks the irregular torus.
+IndexedMesh TorusOf(const benchmark::State& state) {
+    const bool small = state.range(0) < 100000;
+    const int nu = small ? 120 : 480, nv = small ? 64 : 245;
+    return state.range(1) ? benchmesh::IrregularTorus(nu, nv) : testsupport::meshes::TorusGrid(nu, nv);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"faces", "irregular"});
+    for (int64_t faces : {15000, 235000})
+        for (int64_t irregular : {0, 1}) b->Args({faces, irregular});
 }
 
 using testsupport::QuietStdout;
@@ -70,7 +80,7 @@ void Prepare(Model& model, IndexedMesh& mesh, Command& command, void (*before)()
 // kernel's zeroing of new pages.
 template <class Command>
 void RunCommand(benchmark::State& state, void (*before)()) {
-    IndexedMesh mesh = TorusOf(state.range(0));
+    IndexedMesh mesh = TorusOf(state);
     Model model;
     {
         Command warmUp;
@@ -112,7 +122,7 @@ void BM_AdaptiveCommandThresholdZero(benchmark::State& state) {
 // The copy the Loop command keeps, alone: the part of its figure that the
 // peer does not do.
 void BM_LoopHiddenCopyOnly(benchmark::State& state) {
-    IndexedMesh mesh = TorusOf(state.range(0));
+    IndexedMesh mesh = TorusOf(state);
     Model model;
     CBrepSolid* source = nullptr;
     {
@@ -126,9 +136,9 @@ void BM_LoopHiddenCopyOnly(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_LoopCommand)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdaptiveCommandThresholdZero)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoopHiddenCopyOnly)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoopCommand)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdaptiveCommandThresholdZero)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopHiddenCopyOnly)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef GEMSURF_HAVE_OPENMESH
 using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
@@ -150,7 +160,7 @@ void OpenMeshLoopStep(OMesh& m) {
 }
 
 void BM_OpenMeshLoop(benchmark::State& state) {
-    IndexedMesh mesh = TorusOf(state.range(0));
+    IndexedMesh mesh = TorusOf(state);
     OpenMeshLoopStep(*PrepareOpenMesh(mesh));  // untimed, as for ours
     int64_t resultFaces = 0;
     for (auto _ : state) {
@@ -169,7 +179,7 @@ void BM_OpenMeshLoop(benchmark::State& state) {
     state.counters["result"] = static_cast<double>(resultFaces);
 }
 
-BENCHMARK(BM_OpenMeshLoop)->Arg(15000)->Arg(235000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMeshLoop)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

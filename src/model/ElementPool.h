@@ -101,7 +101,14 @@ private:
     void AddBlock() {
         std::size_t size = m_Blocks.empty() ? kFirstBlock : m_Blocks.back().size * 2;
         if (size * sizeof(Slot) > kLargestBlockBytes) size = kLargestBlockBytes / sizeof(Slot);
-        const std::size_t bytes = size * sizeof(Slot);
+        std::size_t bytes = size * sizeof(Slot);
+        // Memory an earlier model gave back is used up before fresh memory,
+        // whose pages the kernel must first clear: a large block shrinks to
+        // the longest kept run when that is shorter.
+        if (bytes >= platform::kLargePage) {
+            const std::size_t run = platform::LongestKeptRun();
+            if (run >= platform::kLargePage && run < platform::LargeBlockSize(bytes)) bytes = run;
+        }
         m_Blocks.reserve(m_Blocks.size() + 1);
         // Uninitialised storage: a slot's pages are first touched when an
         // element is built in it. A large block is rounded up to whole large

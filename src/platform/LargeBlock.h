@@ -1,10 +1,18 @@
 #pragma once
 // Memory for large arrays that are filled right after they are obtained (the
 // element pools' blocks, the builder's working tables). On these machines the
-// first touch of every fresh 4 KiB page is costly, so large blocks are asked
-// of the system directly, aligned to 2 MiB and offered whole 2 MiB pages
-// where the system has them: a million-face model then costs a few hundred
-// page faults instead of a hundred thousand. Small blocks come from the heap.
+// first touch of every fresh page is costly, so large blocks are asked of the
+// system directly, aligned to 2 MiB and offered whole 2 MiB pages where the
+// system has them: a million-face model then costs a few hundred page faults
+// instead of a hundred thousand. Small blocks come from the heap.
+//
+// A large block given back is kept for the next one asked for (blocks next to
+// each other in memory join, a larger one is split), so a model built after
+// another one was cleared reuses its pages instead of having the kernel zero
+// new ones. What is kept is trimmed whenever the blocks in use and the blocks
+// kept together would exceed the most the process ever had in use at once.
+// Kept blocks are handed out as they were left: like heap memory, a block is
+// not zero when it comes.
 
 #include <cstddef>
 #include <type_traits>
@@ -22,8 +30,25 @@ std::size_t LargeBlockSize(std::size_t bytes);
 // type; throws std::bad_alloc when there is none.
 void* AllocateLargeBlock(std::size_t bytes);
 
-// Gives back a block; `bytes` is the size it was asked for.
+// Gives back a block; `bytes` is the size it was asked for. A large block is
+// kept for reuse (see above).
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+
+// Bytes of large blocks: handed out, kept for reuse, and the most ever handed
+// out at once.
+struct LargeBlockUse {
+    std::size_t inUse = 0;
+    std::size_t kept = 0;
+    std::size_t peak = 0;
+};
+LargeBlockUse GetLargeBlockUse();
+
+// Returns every kept block to the system.
+void ReleaseKeptLargeBlocks() noexcept;
+
+// Bytes of the longest kept run (0 when none is kept): a caller that can do
+// with a smaller block takes that rather than fresh memory.
+std::size_t LongestKeptRun();
 
 // Offers the whole large pages inside [data, data + bytes) as large pages
 // (memory the caller owns and has not touched yet, such as a list's
