@@ -135,6 +135,16 @@ void CBrepSolid::UpdateNormalsFaceByFace() {
     }
 }
 
+int brep::TurnLimit(const CBrepHalfEdge* h) {
+    const CBrepLoop* loop = h ? h->m_Loop : nullptr;
+    const CBrepFace* face = loop ? loop->m_Face : nullptr;
+    const CBrepSolid* solid = face ? face->m_Solid : nullptr;
+    // A half-edge outside any solid has no count to go by: its turn stops
+    // as soon as it is long.
+    if (!solid) return 1;
+    return 2 * solid->m_EdgeList.Size() + 1;
+}
+
 namespace {
 
 // Walks a ring from first along next (or prev) until it returns to first;

@@ -204,11 +204,39 @@ public:
 
 namespace brep {
 
+// The most steps a turn around one vertex can take: each half-edge of the
+// solid of h's face once (twice its edges), plus one.
+int TurnLimit(const CBrepHalfEdge* h);
+
+// Counts the steps of a turn around a vertex. On a sound model a turn meets
+// each half-edge leaving the vertex once; on a broken one (mates running the
+// same way, a half-edge its edge does not list) it can circle without ever
+// getting back to its start. Past TurnLimit such a turn is given up: the
+// walker treats it as ending at a border. The limit is looked up only once a
+// turn grows longer than any sound vertex usually has.
+class TurnGuard {
+public:
+    explicit TurnGuard(const CBrepHalfEdge* start) : m_Start(start) {}
+    // Counts one step; true once the turn has gone on too long.
+    bool Exceeded() {
+        if (++m_Steps <= kShortTurn) return false;
+        if (m_Limit == 0) m_Limit = TurnLimit(m_Start);
+        return m_Steps > m_Limit;
+    }
+
+private:
+    static constexpr int kShortTurn = 64;
+    const CBrepHalfEdge* m_Start;
+    int m_Steps = 0;
+    int m_Limit = 0;
+};
+
 // The walk around a vertex: from start (a half-edge leaving the vertex) it
 // turns forward through mate->next; at a border it restarts from start and
 // turns backward through prev->mate. visit(h) is called for every half-edge
 // met and returns true to stop the walk early. The result tells how the walk
-// ended: kClosed back at start, kBorder on a null mate, kStopped by visit.
+// ended: kClosed back at start, kBorder on a null mate (or a turn that never
+// gets back, see TurnGuard), kStopped by visit.
 enum class RotationEnd { kClosed, kBorder, kStopped };
 
 template <class Visit>
@@ -216,8 +244,10 @@ RotationEnd RotateAroundVertex(CBrepHalfEdge* start, Visit&& visit) {
     if (!start) return RotationEnd::kBorder;
     CBrepHalfEdge* h = start;
     bool forward = true;
+    TurnGuard guard(start);
     for (;;) {
         if (visit(h)) return RotationEnd::kStopped;
+        if (guard.Exceeded()) return RotationEnd::kBorder;
         if (forward) {
             CBrepHalfEdge* mate = h->GetMate();
             if (mate) {

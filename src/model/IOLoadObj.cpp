@@ -380,16 +380,26 @@ void CIOLoadObj::ParseFace(const char* line, LineReader& reader)
     }
     while (line[pos] != '\0') {
         const int vertex = ReadInt(line, pos);
+        bool hasTexIndex = false;
+        int texIndex = 0;
         if (line[pos] == '/' && line[pos + 1] == '/') {
             pos += 2;
             normal = ReadInt(line, pos);
             hasNormal = true;
         } else if (ReadChar(line, pos) == '/') {
-            m_TexCoordIndices.Add(ReadInt(line, pos));
+            texIndex = ReadInt(line, pos);
+            hasTexIndex = true;
             if (ReadChar(line, pos) == '/') {
                 normal = ReadInt(line, pos);
                 hasNormal = true;
             }
+        }
+        // Texture indices stay one per corner from the first corner that
+        // gives one: corners without one get 0 (no texture coordinate).
+        if (hasTexIndex || m_TexCoordIndices.Size() > 0) {
+            while (m_TexCoordIndices.Size() < m_VertexIndices.Size())
+                m_TexCoordIndices.Add(0);
+            m_TexCoordIndices.Add(texIndex);
         }
         m_VertexIndices.Add(vertex);
         if (hasNormal)

@@ -119,10 +119,15 @@ public:
     // faces have more than six corners per position (more than a surface on
     // those vertices can have), a face each of whose sides already lies
     // between two earlier faces is left out with a report, so the solid may
-    // have fewer faces than the input.
+    // have fewer faces than the input; so is a face that names a vertex twice.
+    // Two half-edges share an edge only when they run opposite ways and no
+    // earlier one took it: a third face on a side, or a face whose
+    // orientation disagrees with its neighbour's, gets a border edge of its
+    // own there (faces are never flipped).
     CBrepSolid* BuildSolid(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                            CDSList<int>& cornersPerFace, bool reverse);
-    // texIndices: 1-based, one per corner, or empty for no texture coordinates.
+    // texIndices: 1-based, one per corner (0: that corner has none), or empty
+    // for no texture coordinates.
     CBrepSolid* BuildSolidWithTexCoords(CDSList<kzVec3d>& positions, CDSList<int>& corners,
                                         CDSList<int>& cornersPerFace, CDSList<kzVec2f>& texCoords,
                                         CDSList<int>& texIndices, bool reverse);

@@ -97,7 +97,7 @@ void ForEachOuterHalfEdge(CBrepSolid* solid, Visit visit) {
 }
 
 // Corner data checked before anything is created: every index used must
-// name an existing position (and texture coordinate), every face must have a
+// name an existing position (and texture coordinate, or be 0 for none), every face must have a
 // corner, and the lists must hold all the corners the faces use.
 bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>& cornersPerFace,
                 CDSList<kzVec2f>* texCoords, CDSList<int>* texIndices, std::string* why) {
@@ -134,8 +134,10 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
     }
     const int64_t texCount = texCoords ? texCoords->Size() : 0;
     for (int64_t c = 0; c < used; ++c) {
+        // 0: the corner has no texture coordinate (a face may give them for
+        // some corners only).
         const int index = texIndices->GetAt(static_cast<unsigned>(c));
-        if (index < 1 || index > texCount) {
+        if (index < 0 || index > texCount) {
             msg << "corner " << c << " names texture coordinate " << index << ", outside 1.."
                 << texCount;
             *why = msg.str();
@@ -145,33 +147,65 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
     return true;
 }
 
-// Which faces can be attached, in face order: a face each of whose sides
-// already lies between two earlier faces would only put a third face on every
-// side, and is left out (one flag per face, 0 for those). Repeating one face
-// ten million times thus costs its flags, not ten million faces with their
-// loops and half-edges. A face with a side that still has room is attached as
-// always, so manifold and merely non-manifold input builds as before. The
-// flags are empty when every face is attached.
+// Whether the face's corners name one position twice (f 1 1 1, a b a c):
+// such a face has a side of no length or runs through a vertex twice, and
+// no edge structure around that vertex holds it.
+bool RepeatsCorner(const CDSList<int>& corners, unsigned base, int n) {
+    if (n <= 16) {
+        for (int i = 1; i < n; ++i)
+            for (int j = 0; j < i; ++j)
+                if (corners.GetAt(base + i) == corners.GetAt(base + j)) return true;
+        return false;
+    }
+    std::vector<int> sorted(n);
+    for (int i = 0; i < n; ++i) sorted[i] = corners.GetAt(base + i);
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+}
+
+// Which faces can be attached, in face order (one flag per face, 0 for those
+// left out; empty when every face is attached).
+//
+// A face that repeats a corner is left out.
+//
+// So is a face each of whose sides already lies between two earlier faces:
+// it would only put a third face on every side. Repeating one face ten
+// million times thus costs its flags, not ten million faces with their loops
+// and half-edges. A face with a side that still has room is attached as
+// always (its sides without room get border edges of their own).
 //
 // A surface has about six corners per vertex (a closed triangle mesh of genus
 // 0 or 1 at most 6V), so up to that many the faces are what the vertices can
-// carry and all are attached without looking: valid models pay nothing for
-// the check, and only input with more corners than its vertices can carry is
-// searched for such faces.
+// carry and all are attached without counting sides: valid models pay only
+// the look at each face's corners, and only input with more corners than its
+// vertices can carry is searched for faces without a side left.
 std::vector<uint8_t> AttachableFaces(const CDSList<int>& corners, const CDSList<int>& cornersPerFace,
                                      int positionCount) {
-    if (corners.Size() <= 6 * static_cast<int64_t>(positionCount)) return {};
+    std::vector<uint8_t> attach;
+    const int faceCount = cornersPerFace.Size();
+    unsigned base = 0;
+    for (int f = 0; f < faceCount; ++f) {
+        const int n = cornersPerFace.GetAt(f);
+        if (RepeatsCorner(corners, base, n)) {
+            if (attach.empty()) attach.assign(faceCount, 1);
+            attach[f] = 0;
+        }
+        base += n;
+    }
+    if (corners.Size() <= 6 * static_cast<int64_t>(positionCount)) return attach;
     // Half-edges per side so far (2 at most is all that is asked). About
     // three sides per vertex on a closed triangle mesh; never more than the
     // corners.
     const size_t expected = std::min<size_t>(3 * static_cast<size_t>(positionCount),
                                              static_cast<size_t>(corners.Size()));
     PairMap<uint8_t> sides(expected);
-    std::vector<uint8_t> attach;
-    unsigned base = 0;
-    const int faceCount = cornersPerFace.Size();
+    base = 0;
     for (int f = 0; f < faceCount; ++f) {
         const int n = cornersPerFace.GetAt(f);
+        if (!attach.empty() && !attach[f]) {
+            base += n;
+            continue;
+        }
         // Corners k and k + 1 (the last with the first) bound side k.
         auto side = [&](int k, uint32_t* a, uint32_t* b) {
             *a = static_cast<uint32_t>(corners.GetAt(base + k));
@@ -208,6 +242,8 @@ namespace {
 // known there by the larger. A vertex's shelf has room for every half-edge
 // that starts or ends there as the smaller vertex, so nothing is ever moved;
 // on a usual mesh a vertex files about three edges, which a short scan finds.
+// A pair of vertices files more than one edge only on input that puts more
+// than two half-edges on it, or two running the same way.
 // Vertices are numbered from the solid's lowest vertex ID, as the builders
 // create a solid's vertices in one run.
 class EdgeShelves {
@@ -217,24 +253,49 @@ public:
         : m_FirstVertex(firstVertex), m_Begin(size_t(vertexCount) + 1), m_End(vertexCount),
           m_Entries(SizeShelves(solid)) {}
 
-    // The half-edge's two vertices as shelf numbers, smaller first; false
-    // for a vertex outside the solid's run (not made by the builders).
-    bool Ends(const CBrepHalfEdge* h, uint32_t* a, uint32_t* b) const {
+    // The half-edge's two vertices as shelf numbers, smaller first, and
+    // whether it runs from the larger to the smaller; false for a vertex
+    // outside the solid's run (not made by the builders).
+    bool Ends(const CBrepHalfEdge* h, uint32_t* a, uint32_t* b, bool* down) const {
         const uint32_t from = h->m_Vertex->m_ID - m_FirstVertex;
         const uint32_t to = h->m_Next->m_Vertex->m_ID - m_FirstVertex;
         if (from >= m_End.Size() || to >= m_End.Size()) return false;
         *a = std::min(from, to);
         *b = std::max(from, to);
+        *down = from > to;
         return true;
     }
 
-    // Index in the solid's edge list of the edge a-b, or -1.
-    int64_t Find(uint32_t a, uint32_t b) const {
-        for (uint32_t i = m_Begin[a]; i < m_End[a]; ++i)
-            if (m_Entries[i].other == b) return m_Entries[i].edge;
-        return -1;
+    // What a half-edge a-b (down: running from b to a) finds on its pair.
+    struct Found {
+        int64_t open = -1;  // index of the edge it completes: one half-edge, running the other way
+        int64_t full = -1;  // else an edge of the pair that has both half-edges already
+        bool sameWay = false;  // else whether an edge's only half-edge runs the same way
+    };
+    // Looks for an edge a-b whose only half-edge runs against this one and
+    // takes its second place; a half-edge from a vertex to itself (a face of
+    // one corner) pairs with any such edge that is still open.
+    Found Take(uint32_t a, uint32_t b, bool down) {
+        Found found;
+        for (uint32_t i = m_Begin[a]; i < m_End[a]; ++i) {
+            Entry& entry = m_Entries[i];
+            if (entry.other != b) continue;
+            if (entry.state & kFull) {
+                if (found.full < 0) found.full = entry.state & kIndex;
+            } else if (a == b || bool(entry.state & kDown) != down) {
+                entry.state |= kFull;
+                found.open = entry.state & kIndex;
+                return found;
+            } else {
+                found.sameWay = true;
+            }
+        }
+        return found;
     }
-    void File(uint32_t a, uint32_t b, uint32_t edge) { m_Entries[m_End[a]++] = Entry{b, edge}; }
+    // Files a new edge whose first half-edge runs as given.
+    void File(uint32_t a, uint32_t b, uint32_t edge, bool down) {
+        m_Entries[m_End[a]++] = Entry{b, edge | (down ? kDown : 0u)};
+    }
 
 private:
     // Sets the shelves' bounds; returns the room they need in all.
@@ -243,7 +304,8 @@ private:
         for (size_t v = 0; v <= vertexCount; ++v) m_Begin[v] = 0;
         ForEachOuterHalfEdge(solid, [&](int, CBrepHalfEdge* h) {
             uint32_t a = 0, b = 0;
-            if (Ends(h, &a, &b)) ++m_Begin[a + 1];
+            bool down = false;
+            if (Ends(h, &a, &b, &down)) ++m_Begin[a + 1];
         });
         for (size_t v = 0; v < vertexCount; ++v) {
             m_Begin[v + 1] += m_Begin[v];
@@ -252,9 +314,14 @@ private:
         return m_Begin[vertexCount];
     }
 
+    // An entry's state: the index of its edge in the solid's list (below
+    // 2^28, as element IDs are) and two flags.
+    static constexpr uint32_t kFull = 0x80000000u;  // the edge has both half-edges
+    static constexpr uint32_t kDown = 0x40000000u;  // its first runs from the larger vertex
+    static constexpr uint32_t kIndex = 0x3FFFFFFFu;
     struct Entry {
         uint32_t other;
-        uint32_t edge;
+        uint32_t state;
     };
     uint32_t m_FirstVertex;
     platform::LargeArray<uint32_t> m_Begin;  // shelf v: [m_Begin[v], m_End[v])
@@ -277,14 +344,20 @@ void VertexRun(CBrepSolid* solid, uint32_t* first, uint32_t* count) {
 
 }  // namespace
 
-// Pairs the half-edges of every face's outer ring into edges: opposite (or,
-// on inconsistent input, equal) vertex pairs share one edge, the half-edge
-// met first becoming its first half-edge. New edges go to the solid's list.
+// Pairs the half-edges of every face's outer ring into edges: two half-edges
+// running opposite ways between the same two vertices share one edge, the
+// one met first becoming its first half-edge. A half-edge that finds no such
+// partner still open gets a border edge of its own: a third face on a side,
+// or a face whose orientation disagrees with its neighbour's, is thus cut
+// off along that side instead of sharing an edge that does not list it or
+// pairing with a half-edge that runs the same way. Every vertex then keeps
+// fans that a turn around it walks to their end. New edges go to the solid's
+// list.
 static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool report) {
     uint32_t firstVertex = 0, vertexCount = 0;
     VertexRun(solid, &firstVertex, &vertexCount);
     EdgeShelves shelves(solid, firstVertex, vertexCount);
-    platform::ReportLimit singleCorner(std::cout), thirdHalfEdge(std::cout);
+    platform::ReportLimit singleCorner(std::cout), thirdHalfEdge(std::cout), sameWay(std::cout);
     CDSList<CBrepEdge*>& edges = solid->m_EdgeList;
     ForEachOuterHalfEdge(solid, [&](int f, CBrepHalfEdge* h) {
         if (h->m_Edge) return;
@@ -292,27 +365,30 @@ static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool r
             std::cout << "face id: " << f << "\n" << "error" << "\n";
         }
         uint32_t a = 0, b = 0;
-        const bool ours = shelves.Ends(h, &a, &b);
+        bool down = false;
+        const bool ours = shelves.Ends(h, &a, &b, &down);
         GS_ASSERT(ours);
         if (!ours) return;
-        const int64_t known = shelves.Find(a, b);
-        if (known >= 0) {
-            CBrepEdge* e = edges.GetAt(static_cast<unsigned>(known));
+        const EdgeShelves::Found found = shelves.Take(a, b, down);
+        if (found.open >= 0) {
+            CBrepEdge* e = edges.GetAt(static_cast<unsigned>(found.open));
             h->m_Edge = e;
-            if (report && e->m_HalfEdge1 && e->m_HalfEdge2 && thirdHalfEdge.Take()) {
-                std::cout << "Edge has already two halfedges: "
-                          << e->m_HalfEdge1->m_Vertex->m_ID << ","
-                          << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
-            }
-            if (e->m_HalfEdge1) e->m_HalfEdge2 = h;
-            else e->m_HalfEdge1 = h;
-        } else {
-            CBrepEdge* e = manager.CreateEdge();
-            e->m_HalfEdge1 = h;
-            h->m_Edge = e;
-            shelves.File(a, b, static_cast<uint32_t>(edges.Size()));
-            edges.Add(e);
+            e->m_HalfEdge2 = h;
+            return;
         }
+        if (report && found.full >= 0 && thirdHalfEdge.Take()) {
+            const CBrepEdge* e = edges.GetAt(static_cast<unsigned>(found.full));
+            std::cout << "Edge has already two halfedges: " << e->m_HalfEdge1->m_Vertex->m_ID << ","
+                      << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
+        } else if (report && found.full < 0 && found.sameWay && sameWay.Take()) {
+            std::cout << "Edge has two halfedges running the same way: " << h->m_Vertex->m_ID << ","
+                      << h->m_Next->m_Vertex->m_ID << "\n";
+        }
+        CBrepEdge* e = manager.CreateEdge();
+        e->m_HalfEdge1 = h;
+        h->m_Edge = e;
+        shelves.File(a, b, static_cast<uint32_t>(edges.Size()), down);
+        edges.Add(e);
     });
 }
 
@@ -365,13 +441,17 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
     }
 
     solid->m_FaceList.SetSize(attachedCount);
-    platform::ReportLimit leftOut(std::cout);
+    platform::ReportLimit leftOut(std::cout), repeatsCorner(std::cout);
     unsigned base = 0;
     for (int f = 0, made = 0; f < faceCount; ++f) {
         const int n = cornersPerFace.GetAt(f);
         if (!attached.empty() && !attached[f]) {
-            if (leftOut.Take())
+            if (RepeatsCorner(corners, base, n)) {
+                if (repeatsCorner.Take())
+                    std::cout << "face " << f << " is not attached: it names a vertex more than once\n";
+            } else if (leftOut.Take()) {
                 std::cout << "face " << f << " is not attached: each of its sides already joins two faces\n";
+            }
             base += n;
             continue;
         }
@@ -389,7 +469,10 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
             h->m_Vertex = v;
             v->m_HalfEdge = h;
             h->m_Loop = loop;
-            if (haveTexIndices) h->m_TexCoord = texCoords->GetAt(texIndices->GetAt(base + k) - 1);
+            if (haveTexIndices) {
+                const int t = texIndices->GetAt(base + k);
+                if (t > 0) h->m_TexCoord = texCoords->GetAt(t - 1);
+            }
             if (!h0) {
                 h0 = h;
                 h->m_Prev = h->m_Next = h;

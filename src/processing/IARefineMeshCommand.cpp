@@ -119,6 +119,8 @@ void CIARefineMeshCommand::swapEdgesByStack() {
 void CIARefineMeshCommand::CollapseZeroLengthEdges() {
     if (!m_pSolid || !m_pElementManager) return;
     CDSList<CBrepEdge*>& edges = m_pSolid->GetEdgeList();
+    // A collapse keeps the other vertices' fans as they are.
+    m_SeveralFans = meshops::VerticesWithSeveralFans(m_pSolid);
     // The size is read again at every step: a collapse takes three edges out
     // of the list, and the later ones move down.
     for (int i = 0; i < edges.Size(); ++i) {
@@ -127,6 +129,7 @@ void CIARefineMeshCommand::CollapseZeroLengthEdges() {
         if (e->m_HalfEdge1->m_Vertex->m_Position == e->m_HalfEdge2->m_Vertex->m_Position)
             CollapseZeroLengthEdge(e);
     }
+    m_SeveralFans.clear();
 }
 
 bool CIARefineMeshCommand::CanCollapseEdge(CBrepEdge* e) { return meshops::CanCollapseEdge(e); }
@@ -134,24 +137,22 @@ bool CIARefineMeshCommand::CanCollapseEdge(CBrepEdge* e) { return meshops::CanCo
 bool CIARefineMeshCommand::CollapseZeroLengthEdge(CBrepEdge* e) {
     GS_ASSERT(e && e->m_HalfEdge1);
     GS_ASSERT(e && e->m_HalfEdge2);
-    if (!m_pElementManager || !CanCollapseEdge(e)) return false;
-
+    if (!m_pElementManager || !e || !e->m_HalfEdge1 || !e->m_HalfEdge2) return false;
     CBrepHalfEdge* h1 = e->m_HalfEdge1;
     CBrepHalfEdge* h2 = e->m_HalfEdge2;
-    CACTEuler euler(m_pElementManager);
-    const uint32_t s = FaceOf(h1)->m_Solid->GetID();
-    const uint32_t f1 = FaceOf(h1)->GetID();
-    const uint32_t f2 = FaceOf(h2)->GetID();
-    const uint32_t a = h1->m_Vertex->GetID();
-    const uint32_t b = h2->m_Vertex->GetID();
-    const uint32_t d = h2->m_Prev->m_Vertex->GetID();
+    // b goes: at a border, beside a face that is no triangle or with a
+    // second fan it would leave merged faces or half-edges starting at it.
+    // Outside CollapseZeroLengthEdges the vertices with several fans are
+    // found here.
+    const std::vector<char> severalFans =
+        m_SeveralFans.empty() ? meshops::VerticesWithSeveralFans(FaceOf(h1)->m_Solid) : std::vector<char>();
+    if (!meshops::CanContractEdge(e, h2->m_Vertex, m_SeveralFans.empty() ? severalFans : m_SeveralFans))
+        return false;
 
     // f2 absorbs the face across (d, b), f1 the one across (b, c); then the
     // edge itself contracts into a, which keeps its position.
-    euler.Kef(s, f2, d, b);
-    euler.Kef(s, f1, h1->m_Next->m_Vertex->GetID(), h1->m_Next->m_Next->m_Vertex->GetID());
-    euler.Kev(s, f1, a, h1->m_Next->m_Vertex->GetID());
-    return true;
+    return meshops::ContractEdge(m_pElementManager, FaceOf(h1)->m_Solid, h2->m_Prev, h1->m_Next, h1,
+                                 h2);
 }
 
 // ---- Routines that Execute does not call ----------------------------------

@@ -25,6 +25,7 @@
 // Execute, or on the one given to SetSolid.
 
 #include <cstdint>
+#include <vector>
 
 #include "interaction/IACommand.h"
 #include "math/DSList.h"
@@ -83,7 +84,7 @@ public:
     void CollapseZeroLengthEdges();
     // Merges b into a: the edges (d, b), (b, c) and the edge itself go, with
     // b and the faces across (d, b) and (b, c); f1 and f2 stay. Refused
-    // (false, nothing changes) unless CanCollapseEdge.
+    // (false, nothing changes) unless meshops::CanContractEdge.
     bool CollapseZeroLengthEdge(CBrepEdge* e);
     // meshops::CanCollapseEdge: the collapse keeps the model a closed manifold.
     static bool CanCollapseEdge(CBrepEdge* e);
@@ -111,4 +112,6 @@ private:
     CEdgePriorityStack m_EdgeStack;
     long long m_nSwaps = 0;
     long long m_nSwapLimit = 0;
+    // While CollapseZeroLengthEdges runs: the vertices with several fans.
+    std::vector<char> m_SeveralFans;
 };

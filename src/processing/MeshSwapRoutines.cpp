@@ -96,10 +96,12 @@ bool AreJoined(CBrepVertex* u, CBrepVertex* v) {
     // Inside the mesh one turn around u finds every neighbour.
     CBrepHalfEdge* h = u->m_HalfEdge;
     bool border = false;
+    brep::TurnGuard guard(h);
     do {
         if (h->m_Next->m_Vertex == v) return true;
         CBrepHalfEdge* mate = h->m_Edge ? MateOf(h) : nullptr;
-        border = !mate;
+        // A turn that does not get back is taken as one that met a border.
+        border = !mate || guard.Exceeded();
         if (border) break;
         h = mate->m_Next;
     } while (h != u->m_HalfEdge);
@@ -162,6 +164,102 @@ bool CanCollapseEdge(CBrepEdge* e) {
         }
     }
     return common == 2;
+}
+
+std::vector<char> VerticesWithSeveralFans(CBrepSolid* solid) {
+    std::vector<int> outgoing;
+    std::vector<char> several;
+    if (!solid) return several;
+    auto slot = [](const CBrepVertex* v) { return brep::IndexOf(v->m_ID, brep::kVertexType); };
+    CDSList<CBrepFace*>& faces = solid->m_FaceList;
+    for (int i = 0; i < faces.Size(); ++i) {
+        CDSInlineList<CBrepLoop*>& loops = faces.GetAt(i)->m_LoopList;
+        for (int l = 0; l < loops.Size(); ++l) {
+            CBrepHalfEdge* first = loops.GetAt(l)->m_FirstHalfEdge;
+            CBrepHalfEdge* h = first;
+            if (!h) continue;
+            do {
+                if (h->m_Edge && h->m_Vertex) {
+                    const uint32_t k = slot(h->m_Vertex);
+                    if (k >= outgoing.size()) outgoing.resize(k + 1, 0);
+                    ++outgoing[k];
+                }
+                h = h->m_Next;
+            } while (h && h != first);
+        }
+    }
+    several.assign(outgoing.size(), 0);
+    CDSList<CBrepVertex*>& vertices = solid->m_VertexList;
+    for (int i = 0; i < vertices.Size(); ++i) {
+        CBrepVertex* v = vertices.GetAt(i);
+        const uint32_t k = slot(v);
+        if (!v->m_HalfEdge || k >= outgoing.size()) continue;
+        int turned = 0;
+        brep::RotateAroundVertex(v->m_HalfEdge, [&turned](CBrepHalfEdge*) {
+            ++turned;
+            return false;
+        });
+        if (turned < outgoing[k]) several[k] = 1;
+    }
+    return several;
+}
+
+bool CanContractEdge(CBrepEdge* e, CBrepVertex* gone, const std::vector<char>& severalFans) {
+    if (!gone || !CanCollapseEdge(e)) return false;
+    CBrepHalfEdge* from = e->m_HalfEdge1->m_Vertex == gone ? e->m_HalfEdge1 : e->m_HalfEdge2;
+    if (from->m_Vertex != gone) return false;
+    const uint32_t k = brep::IndexOf(gone->m_ID, brep::kVertexType);
+    if (k < severalFans.size() && severalFans[k]) return false;
+    // The faces beside e are there (CanCollapseEdge); each must be a triangle
+    // for the merged faces to come out as triangles again.
+    CBrepHalfEdge* beside[4] = {e->m_HalfEdge1->m_Next, e->m_HalfEdge1->m_Prev,
+                                e->m_HalfEdge2->m_Next, e->m_HalfEdge2->m_Prev};
+    for (CBrepHalfEdge* h : beside) {
+        if (!IsTriangle(MateOf(h))) return false;
+    }
+    bool ownHalfEdge = false;
+    const brep::RotationEnd end = brep::RotateAroundVertex(from, [&](CBrepHalfEdge* h) {
+        ownHalfEdge = ownHalfEdge || h == gone->m_HalfEdge;
+        return false;
+    });
+    return end == brep::RotationEnd::kClosed && ownHalfEdge;
+}
+
+bool ContractEdge(CMANBrepElementManager* manager, CBrepSolid* solid, CBrepHalfEdge* absorb1,
+                  CBrepHalfEdge* absorb2, CBrepHalfEdge* keep, CBrepHalfEdge* gone) {
+    if (!manager || !solid || !absorb1 || !absorb2 || !absorb1->m_Edge || !absorb2->m_Edge)
+        return false;
+    CACTEuler euler(manager);
+    // What splitting a merge again needs: the first half-edge of the
+    // absorbed face after the killed edge, the one after that edge in the
+    // absorbing face, and the absorbed face's material.
+    struct Merge {
+        CBrepHalfEdge* absorbedFirst;
+        CBrepHalfEdge* following;
+        CMaterial* material;
+    };
+    auto mergeOf = [](CBrepHalfEdge* h) {
+        CBrepHalfEdge* mate = MateOf(h);
+        return Merge{mate ? mate->m_Next : nullptr, h->m_Next, mate ? FaceOf(mate)->m_Material : nullptr};
+    };
+    auto split = [&](const Merge& merge) {
+        uint32_t face = 0;
+        if (euler.LMef(solid, merge.absorbedFirst, merge.following, face))
+            manager->GetFace(face)->m_Material = merge.material;
+    };
+    const Merge first = mergeOf(absorb1);
+    if (!euler.LKef(solid, absorb1, MateOf(absorb1))) return false;
+    const Merge second = mergeOf(absorb2);
+    if (!euler.LKef(solid, absorb2, MateOf(absorb2))) {
+        split(first);
+        return false;
+    }
+    if (!euler.LKev(solid, keep, gone)) {
+        split(second);
+        split(first);
+        return false;
+    }
+    return true;
 }
 
 bool IsSwappable(const EdgeQuad& quad) {

@@ -148,4 +148,27 @@ int SwapEdges(CMANBrepElementManager* manager, CBrepSolid* solid, SweepLines lin
 // corners (the link condition).
 bool CanCollapseEdge(CBrepEdge* e);
 
+// Flags, by vertex ID index, the vertices of the solid whose half-edges do
+// not all lie in the one fan a turn from the vertex's half-edge walks (two
+// cones meeting at a point, say).
+std::vector<char> VerticesWithSeveralFans(CBrepSolid* solid);
+
+// Whether e can be contracted by its Euler operators (each face on e absorbs
+// a face beside it, then the end `gone` goes into the other end) and leave a
+// sound triangle mesh: CanCollapseEdge holds, the four faces beside e are
+// triangles (else merged faces stay), and the turn around `gone` from e gets
+// back closed through the vertex's own half-edge (at a border the vertex
+// kill finds no way round; a second fan would keep pointing at the killed
+// vertex). severalFans, from VerticesWithSeveralFans, may be empty.
+bool CanContractEdge(CBrepEdge* e, CBrepVertex* gone, const std::vector<char>& severalFans);
+
+// The contraction's Euler operators: the faces of absorb1 and absorb2 each
+// absorb the face across them (LKef), then the edge of keep and gone, its
+// two half-edges, contracts into keep's start (LKev). Each operator's answer
+// is checked; when one refuses after another has run, the merged faces are
+// split again (new IDs, the same corners and materials), so a refused
+// contraction leaves the model as it was. Call it after CanContractEdge.
+bool ContractEdge(CMANBrepElementManager* manager, CBrepSolid* solid, CBrepHalfEdge* absorb1,
+                  CBrepHalfEdge* absorb2, CBrepHalfEdge* keep, CBrepHalfEdge* gone);
+
 }  // namespace meshops

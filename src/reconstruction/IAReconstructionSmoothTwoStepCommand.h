@@ -35,6 +35,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "interaction/IACommand.h"
 #include "math/DSList.h"
@@ -99,7 +100,9 @@ public:
     bool TestProjectionInRing(CBrepVertex* v, kzVec3d p);
     // Removes v by collapsing e (one of v's edges) onto its other end, which
     // keeps its position. Refused (false, nothing changes) when v is not
-    // exactly one end of e or the collapse would break the closed manifold.
+    // exactly one end of e or the collapse would break the mesh: the closed
+    // manifold around e, a border at v, a face beside e that is no
+    // triangle, or a second fan at v.
     bool CollapseEdge(CBrepEdge* e, CBrepVertex* v);
     // q against the triangle: barycentric weights by sub-areas, distances to
     // the edge lines and twice the area; inside within 1e-5 of doubled area.
@@ -225,4 +228,7 @@ private:
     bool m_bExecuted = false;
     // A face with more than three corners has been reported in this pass.
     bool m_bWarnedPolygons = false;
+    // While step 1 runs: the model's vertices with more than one fan (by
+    // vertex ID index), which a collapse must not remove.
+    std::vector<char> m_SeveralFans;
 };

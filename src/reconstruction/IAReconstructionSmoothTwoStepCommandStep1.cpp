@@ -40,6 +40,9 @@ void CIAReconstructionSmoothTwoStepCommand::RefineInitMesh() {
     double distances[kCandidates];
 
     m_VertexPointMap.clear();
+    // A collapse keeps every other vertex's fans as they are: these are
+    // found once.
+    m_SeveralFans = meshops::VerticesWithSeveralFans(m_pSolid);
     CDSList<CBrepVertex*>& vertices = m_pSolid->GetVertexList();
     for (int i = 0; i < vertices.Size(); ++i) m_VertexPointMap[vertices.GetAt(i)->GetID()] = -1;
 
@@ -86,6 +89,7 @@ void CIAReconstructionSmoothTwoStepCommand::RefineInitMesh() {
             if (static_cast<int>(slot) >= slots.Size() || slots.GetAt(slot) != v) ++i;
         }
     }
+    m_SeveralFans.clear();
     ReleasePointCloudKdTree();
     std::cout << "Refine init mesh ok...\n";
 }
@@ -129,21 +133,25 @@ bool CIAReconstructionSmoothTwoStepCommand::CollapseEdge(CBrepEdge* e, CBrepVert
         std::cout << "CollapseEdge error !!! \n";
         return false;
     }
-    // Without the link condition the collapse would leave two edges between
-    // the same vertices, or faces folded onto each other.
-    if (!meshops::CanCollapseEdge(e)) return false;
     CBrepHalfEdge* a = first ? h1 : h2;  // leaves v
     CBrepHalfEdge* b = first ? h2 : h1;  // leaves the vertex v goes into
-    CBrepSolid* solid = FaceOf(a)->GetSolid();
+    CBrepSolid* solid = FaceOf(a) ? FaceOf(a)->GetSolid() : nullptr;
+    if (!solid) return false;
+    // Without the link condition the collapse would leave two edges between
+    // the same vertices, or faces folded onto each other; at a border, or
+    // beside a face that is no triangle, the operators below would stop
+    // half way or leave merged faces behind. Outside step 1 the vertices
+    // with several fans are found here.
+    const std::vector<char> severalFans =
+        m_SeveralFans.empty() ? meshops::VerticesWithSeveralFans(solid) : std::vector<char>();
+    if (!meshops::CanContractEdge(e, v, m_SeveralFans.empty() ? severalFans : m_SeveralFans)) return false;
 
-    CACTEuler euler(m_pElementManager);
     // Each face on e absorbs the face beyond the edge before its half-edge of
     // e; then e contracts and v's half-edges start at the other end.
-    CBrepHalfEdge* beforeB = b->GetPrev();
-    euler.LKef(solid, beforeB, beforeB->GetMate());
-    CBrepHalfEdge* beforeA = a->GetPrev();
-    euler.LKef(solid, beforeA, beforeA->GetMate());
-    euler.LKev(solid, b, a);
+    if (!meshops::ContractEdge(m_pElementManager, solid, b->GetPrev(), a->GetPrev(), b, a)) {
+        std::cout << "CollapseEdge error !!! \n";
+        return false;
+    }
     std::cout << "One edge clipped..\n";
     return true;
 }

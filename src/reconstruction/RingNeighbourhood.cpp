@@ -20,8 +20,11 @@ template <class Visit>
 void ForEachOutgoing(CBrepVertex* u, Visit&& visit) {
     CBrepHalfEdge* start = u->m_HalfEdge;
     CBrepHalfEdge* h = start;
+    brep::TurnGuard guard(start);
     do {
         visit(h);
+        // A turn that never gets back (a broken model) is given up.
+        if (guard.Exceeded()) return;
         CBrepEdge* e = h->m_Edge;
         CBrepHalfEdge* mate = !e ? nullptr : (e->m_HalfEdge1 == h ? e->m_HalfEdge2 : e->m_HalfEdge1);
         if (!mate) {

@@ -194,6 +194,9 @@ TEST(ObjParseTest, FaceForms)
         {"f 1//7 2//8 3//9", {1, 2, 3}, {}, {7, 8, 9}},
         {"f 1/4/7 2/5/8 3/6/9", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
         {"F\t1/4/7\t2/5/8  3/6/9   ", {1, 2, 3}, {4, 5, 6}, {7, 8, 9}},
+        // Corners without a texture index get 0 (none) once one corner gives one.
+        {"f 1 2/5 3", {1, 2, 3}, {0, 5, 0}, {}},
+        {"f 1/4 2 3//9", {1, 2, 3}, {4, 0, 0}, {9}},
         // A stray character is a corner 0, which the builder refuses.
         {"f 1 x 3", {1, 0, 3}, {}, {}},
     };
@@ -354,6 +357,35 @@ TEST(ObjLoadTest, TexturedModel)
     EXPECT_EQ(1.0f, solid->GetFaceList().GetAt(1)->GetLoopList().GetAt(0)->GetFirstHalfEdge()->GetTexCoord().x);
 }
 
+// Texture indices on some corners only (legal OBJ): the file imports, each
+// corner with its own coordinate or none, whichever face first gives one.
+TEST(ObjLoadTest, TextureIndicesOnSomeCornersOnly)
+{
+    ImportFixture f;
+    f.folder.Write("m.mtl", "newmtl a\nKd 1 0 0\n");
+    ASSERT_TRUE(f.Load("mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
+                       "vt 0.5 0.25\nvt 0.75 1\nusemtl a\n"
+                       "f 1 2 3\nf 2/1 4 3/2\n"))
+        << f.out;
+    CBrepSolid* solid = f.Model();
+    ASSERT_NE(nullptr, solid);
+    ASSERT_EQ(2, solid->GetFaceList().Size());
+    EXPECT_NE(std::string::npos, f.out.find("texcoord index number: 6\n")) << f.out;
+    struct Corner {
+        int face, k;
+        float u, v;
+    };
+    for (const Corner& c : {Corner{0, 0, 0, 0}, Corner{0, 2, 0, 0}, Corner{1, 0, 0.5f, 0.25f},
+                            Corner{1, 1, 0, 0}, Corner{1, 2, 0.75f, 1}}) {
+        CBrepHalfEdge* h = solid->GetFaceList().GetAt(c.face)->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+        for (int k = 0; k < c.k; ++k)
+            h = h->GetNext();
+        EXPECT_EQ(c.u, h->GetTexCoord().x) << c.face << "," << c.k;
+        EXPECT_EQ(c.v, h->GetTexCoord().y) << c.face << "," << c.k;
+    }
+    EXPECT_EQ(f.Material("a"), solid->GetFaceList().GetAt(1)->m_Material);
+}
+
 // Files that give no model leave the scene and the element lists empty.
 TEST(ObjLoadTest, BadFilesAddNothing)
 {
@@ -370,8 +402,6 @@ TEST(ObjLoadTest, BadFilesAddNothing)
         {"index beyond int", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999\n", "Cannot build"},
         {"relative index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", "Cannot build"},
         {"empty face", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf\n", "Cannot build"},
-        {"texture index in part", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nusemtl a\nf 1/1 2 3\n",
-         "Cannot build"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -112,7 +112,7 @@ TEST(ObjWriterTest, ExportedModelImportsAgain)
 {
     ExportFixture f;
     f.AddSolid({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}},
-               {{1, 2, 3, 4}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}});
+               {{1, 4, 3, 2}, {1, 2, 5}, {2, 3, 5}, {3, 4, 5}, {4, 1, 5}});
     const std::string file = f.folder.File("pyramid.obj");
     ASSERT_TRUE(f.Save(file));
     // Every line but the comments and the empty ones ends in a blank.

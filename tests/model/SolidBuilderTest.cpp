@@ -13,6 +13,7 @@
 #include "model/Texture.h"
 #include "model/TextureImage.h"
 #include "support/BrepInvariants.h"
+#include "support/FlippedMeshes.h"
 #include "support/TestMeshes.h"
 
 using testsupport::IndexedMesh;
@@ -92,53 +93,92 @@ TEST(SolidBuilder, ClosedSolidsPairEveryHalfEdge) {
     }
 }
 
-// Edges against a plain map of vertex pairs, on a mesh whose vertex numbers
-// jump about: one edge per unordered pair, made when the pair is first met,
-// its first half-edge the first met and its second the last met after it.
-TEST(SolidBuilder, EdgesFollowTheOrderInWhichPairsAreMet) {
+// On models whose every side lies in at most two faces running opposite
+// ways, edges follow a plain map of vertex pairs: one edge per unordered
+// pair, made when the pair is first met, its first half-edge the first met
+// and its second the other; IDs in creation order, each vertex keeping the
+// last half-edge made from it, and no console line but the count. Open
+// models, a vertex where two fans meet and vertex numbers that jump about
+// included, built forwards and backwards.
+TEST(SolidBuilder, ValidModelsPairAsFirstMetAndSecondMet) {
     IndexedMesh torus = testsupport::meshes::TorusGrid(10, 6);
-    IndexedMesh mesh;
+    IndexedMesh scrambled;
     const int n = torus.positions.Size();
-    for (int i = 0; i < n; ++i) mesh.positions.Add(torus.positions.GetAt((i * 37) % n));
-    auto scrambled = [n](int corner) {  // the new number of old position corner
+    for (int i = 0; i < n; ++i) scrambled.positions.Add(torus.positions.GetAt((i * 37) % n));
+    auto renumbered = [n](int corner) {  // the new number of old position corner
         for (int i = 0; i < n; ++i)
             if ((i * 37) % n == corner - 1) return i + 1;
         return 0;
     };
-    for (int c = 0; c < torus.corners.Size(); ++c) mesh.corners.Add(scrambled(torus.corners.GetAt(c)));
-    mesh.cornersPerFace = torus.cornersPerFace;
-    mesh.AddFace({1, 2, 3});  // on edges the torus has, or new ones
-    mesh.AddFace({5, 5, 9, 2});  // a corner repeated: an edge from a vertex to itself
+    for (int c = 0; c < torus.corners.Size(); ++c) scrambled.corners.Add(renumbered(torus.corners.GetAt(c)));
+    scrambled.cornersPerFace = torus.cornersPerFace;
+    IndexedMesh bowtie = testsupport::Fan(2, false);  // two fans meeting at vertex 1
+    bowtie.AddPosition(-1, 0.5, 0);
+    bowtie.AddPosition(-1, -0.5, 0);
+    bowtie.AddFace({1, 5, 6});
+    const std::pair<const char*, IndexedMesh> cases[] = {
+        {"scrambled torus", scrambled},
+        {"tetrahedron", testsupport::Tetrahedron()},
+        {"quad cube", testsupport::CubeQuads()},
+        {"open grid", testsupport::meshes::PlanarGrid(4, 3)},
+        {"open cylinder", testsupport::meshes::OpenCylinder(6, 2)},
+        {"open fan", testsupport::Fan(5, false)},
+        {"bowtie", bowtie},
+    };
+    for (const auto& c : cases) {
+        for (bool reverse : {false, true}) {
+            SCOPED_TRACE(std::string(c.first) + (reverse ? " reversed" : ""));
+            IndexedMesh mesh = c.second;
+            CMANBrepElementManager m;
+            CBrepSolid* s = nullptr;
+            const std::string out =
+                Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, reverse); });
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(out, "Number of halfedge: " + std::to_string(mesh.corners.Size()) + "\n");
+            ASSERT_EQ(s->m_FaceList.Size(), mesh.cornersPerFace.Size());
 
-    CMANBrepElementManager m;
-    CBrepSolid* s = nullptr;
-    Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
-    ASSERT_NE(s, nullptr);
-
-    std::map<std::pair<int, int>, int> edgeOf;
-    std::vector<CBrepHalfEdge*> first, last;
-    for (int f = 0; f < s->m_FaceList.Size(); ++f) {
-        CBrepHalfEdge* h0 = s->m_FaceList.GetAt(f)->m_LoopList.GetAt(0)->m_FirstHalfEdge;
-        CBrepHalfEdge* h = h0;
-        do {
-            const int a = Index(s, h), b = Index(s, h->m_Next);
-            const auto key = std::make_pair(std::min(a, b), std::max(a, b));
-            auto it = edgeOf.find(key);
-            if (it == edgeOf.end()) {
-                it = edgeOf.emplace(key, static_cast<int>(first.size())).first;
-                first.push_back(h);
-                last.push_back(nullptr);
-            } else {
-                last[it->second] = h;
+            std::map<std::pair<int, int>, int> edgeOf;
+            std::vector<CBrepHalfEdge*> first, second;
+            std::vector<CBrepHalfEdge*> lastFrom(s->m_VertexList.Size(), nullptr);
+            uint32_t halfEdgeID = 0x20000000u;
+            for (int f = 0; f < s->m_FaceList.Size(); ++f) {
+                CBrepFace* face = s->m_FaceList.GetAt(f);
+                EXPECT_EQ(face->GetID(), 0xC0000000u | f);
+                CBrepHalfEdge* h0 = face->m_LoopList.GetAt(0)->m_FirstHalfEdge;
+                // Half-edges are made in corner order: the ring's first, then
+                // (forwards) the following ones or (backwards) the ones before.
+                CBrepHalfEdge* h = h0;
+                do {
+                    EXPECT_EQ(h->GetID(), halfEdgeID++);
+                    lastFrom[Index(s, h)] = h;
+                    h = reverse ? h->m_Prev : h->m_Next;
+                } while (h != h0);
+                do {
+                    const int a = Index(s, h), b = Index(s, h->m_Next);
+                    const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+                    auto it = edgeOf.find(key);
+                    if (it == edgeOf.end()) {
+                        it = edgeOf.emplace(key, static_cast<int>(first.size())).first;
+                        first.push_back(h);
+                        second.push_back(nullptr);
+                    } else {
+                        ASSERT_EQ(second[it->second], nullptr) << "not a valid model";
+                        second[it->second] = h;
+                    }
+                    ASSERT_EQ(h->m_Edge, s->m_EdgeList.GetAt(it->second)) << "face " << f;
+                    h = h->m_Next;
+                } while (h != h0);
             }
-            ASSERT_EQ(h->m_Edge, s->m_EdgeList.GetAt(it->second)) << "face " << f;
-            h = h->m_Next;
-        } while (h != h0);
-    }
-    ASSERT_EQ(s->m_EdgeList.Size(), static_cast<int>(first.size()));
-    for (int e = 0; e < s->m_EdgeList.Size(); ++e) {
-        EXPECT_EQ(s->m_EdgeList.GetAt(e)->m_HalfEdge1, first[e]) << e;
-        EXPECT_EQ(s->m_EdgeList.GetAt(e)->m_HalfEdge2, last[e]) << e;
+            ASSERT_EQ(s->m_EdgeList.Size(), static_cast<int>(first.size()));
+            for (int e = 0; e < s->m_EdgeList.Size(); ++e) {
+                EXPECT_EQ(s->m_EdgeList.GetAt(e)->GetID(), 0x80000000u | e);
+                EXPECT_EQ(s->m_EdgeList.GetAt(e)->m_HalfEdge1, first[e]) << e;
+                EXPECT_EQ(s->m_EdgeList.GetAt(e)->m_HalfEdge2, second[e]) << e;
+            }
+            for (int v = 0; v < s->m_VertexList.Size(); ++v)
+                EXPECT_EQ(s->m_VertexList.GetAt(v)->m_HalfEdge, lastFrom[v]) << v;
+            EXPECT_TRUE(testsupport::BrepIsValid(m, s, {true, false}));
+        }
     }
 }
 
@@ -153,7 +193,7 @@ TEST(SolidBuilder, UnusedPositionBecomesIsolatedVertex) {
     EXPECT_TRUE(s->m_VertexList.GetAt(4)->GetPosition() == kzVec3d(7, 7, 7));
 }
 
-TEST(SolidBuilder, ThirdFaceOnAnEdgeReplacesTheSecond) {
+TEST(SolidBuilder, ThirdFaceOnAnEdgeGetsABorderEdgeOfItsOwn) {
     CMANBrepElementManager m;
     IndexedMesh mesh;
     for (int i = 0; i < 5; ++i) mesh.AddPosition(i, i * i, 0);
@@ -163,12 +203,83 @@ TEST(SolidBuilder, ThirdFaceOnAnEdgeReplacesTheSecond) {
     CBrepSolid* s = nullptr;
     const std::string out =
         Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
-    EXPECT_EQ(CountOf(out, "Edge has already two halfedges: "), 1);
-    EXPECT_NE(out.find("Edge has already two halfedges: 0,1\n"), std::string::npos) << out;
+    EXPECT_EQ(out, "Number of halfedge: 9\nEdge has already two halfedges: 0,1\n");
+    ASSERT_EQ(s->m_EdgeList.Size(), 8);
     CBrepEdge* e = s->m_EdgeList.GetAt(0);
     EXPECT_EQ(e->m_HalfEdge1, HalfEdgeOf(s, s->m_FaceList.GetAt(0), 0, 1));
-    EXPECT_EQ(e->m_HalfEdge2, HalfEdgeOf(s, s->m_FaceList.GetAt(2), 1, 0));
-    EXPECT_EQ(HalfEdgeOf(s, s->m_FaceList.GetAt(1), 1, 0)->m_Edge, e);
+    EXPECT_EQ(e->m_HalfEdge2, HalfEdgeOf(s, s->m_FaceList.GetAt(1), 1, 0));
+    // The third face's side made the sixth edge, a border.
+    CBrepHalfEdge* third = HalfEdgeOf(s, s->m_FaceList.GetAt(2), 1, 0);
+    EXPECT_EQ(third->m_Edge, s->m_EdgeList.GetAt(5));
+    EXPECT_EQ(third->m_Edge->m_HalfEdge1, third);
+    EXPECT_EQ(third->m_Edge->m_HalfEdge2, nullptr);
+    EXPECT_TRUE(testsupport::BrepIsValid(m, s, {true, true}));
+}
+
+// Face sets a surface cannot carry as written. Half-edges pair only with one
+// running the other way, a side left over gets a border edge of its own
+// (seams of disagreeing orientation are cut, no face is flipped), faces that
+// name a vertex twice are left out, each kind reported; every other face is
+// built, and the solid is sound: every half-edge listed by its edge, mates
+// opposite, every turn around a vertex ends.
+TEST(SolidBuilder, ImperfectFaceSetsBuildSoundSolids) {
+    namespace flipped = testsupport::flipped;
+    const IndexedMesh tetra = testsupport::Tetrahedron();
+    IndexedMesh fin;
+    for (int i = 0; i < 6; ++i) fin.AddPosition(i, i * i, i % 2);
+    for (std::vector<int> face : {std::vector<int>{1, 2, 3}, {2, 1, 4}, {1, 2, 5}, {2, 1, 6}})
+        fin = flipped::Plus(fin, {face});
+    const std::string same = "Edge has two halfedges running the same way: ";
+    const std::string third = "Edge has already two halfedges: ";
+    const std::string repeats = " is not attached: it names a vertex more than once\n";
+    struct Case {
+        const char* name;
+        IndexedMesh mesh;
+        int faces, edges;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"one face flipped", flipped::FlipFace(tetra, 0), 4, 9,
+         "Number of halfedge: 12\n" + same + "0,1\n" + same + "1,2\n" + same + "2,0\n"},
+        {"a face repeated", flipped::Plus(tetra, {{1, 2, 4}}), 5, 9,
+         "Number of halfedge: 15\n" + third + "1,0\n" + third + "1,3\n" + third + "3,0\n"},
+        {"a face repeated reversed", flipped::Plus(tetra, {{1, 4, 2}}), 5, 9,
+         "Number of halfedge: 15\n" + third + "3,0\n" + third + "1,3\n" + third + "1,0\n"},
+        {"four faces on one side: two pairs", fin, 4, 10, "Number of halfedge: 12\n" + third + "0,1\n"},
+        {"f 1 1 1", flipped::Plus(tetra, {{1, 1, 1}}), 4, 6, "face 4" + repeats + "Number of halfedge: 12\n"},
+        {"a quad a b a c first", flipped::WithFaces(tetra, {{1, 2, 1, 3}, {1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}}),
+         4, 6, "face 0" + repeats + "Number of halfedge: 12\n"},
+        {"Moebius strip", flipped::MoebiusStrip(8), 16, 33, "Number of halfedge: 48\n" + same + "0,8\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMANBrepElementManager m;
+        IndexedMesh mesh = c.mesh;
+        CBrepSolid* s = nullptr;
+        const std::string out =
+            Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(s->m_FaceList.Size(), c.faces);
+        EXPECT_EQ(s->m_EdgeList.Size(), c.edges);
+        EXPECT_TRUE(testsupport::BrepIsValid(m, s, {true, false}));
+        EXPECT_EQ(flipped::RotationFaults(s), "");
+    }
+
+    // Many seams: each cut once, the reports held to a hundred.
+    IndexedMesh mesh = flipped::SomeFlipped(testsupport::meshes::Icosphere(2), 0.3, 11);
+    const int seams = flipped::SameWayEdges(mesh);
+    ASSERT_GT(seams, 100);
+    CMANBrepElementManager m;
+    CBrepSolid* s = nullptr;
+    const std::string out =
+        Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
+    EXPECT_EQ(CountOf(out, same), 100);
+    EXPECT_NE(out.find("... and " + std::to_string(seams - 100) + " more\n"), std::string::npos) << out;
+    EXPECT_EQ(s->m_FaceList.Size(), 320);
+    EXPECT_EQ(s->m_EdgeList.Size(), 480 + seams);
+    EXPECT_TRUE(testsupport::BrepIsValid(m, s, {true, true}));
+    EXPECT_EQ(flipped::RotationFaults(s), "");
 }
 
 // A file repeating one face millions of times must not cost millions of
@@ -269,7 +380,7 @@ TEST(SolidBuilder, BadCornerDataBuildsNothing) {
         {"faces use more corners than listed", {1, 2, 3}, {3, 3}, {}},
         {"face without corners", {1, 2, 3}, {0, 3}, {}},
         {"texture indices on only some corners", {1, 2, 3}, {3}, {1, 2}},
-        {"texture index 0", {1, 2, 3}, {3}, {1, 0, 2}},
+        {"negative texture index", {1, 2, 3}, {3}, {1, -1, 2}},
         {"texture index beyond the list", {1, 2, 3}, {3}, {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -300,7 +411,7 @@ TEST(SolidBuilder, TexturedBuildCarriesCornerCoordinates) {
     CDSList<kzVec2f> texCoords;
     for (int i = 0; i < 4; ++i) texCoords.Add(kzVec2f(0.25f * i, 1.0f - 0.25f * i));
     CDSList<int> texIndices;
-    for (int t : {4, 3, 2, 1, 2, 3}) texIndices.Add(t);
+    for (int t : {4, 0, 2, 1, 2, 3}) texIndices.Add(t);  // 0: that corner has none
     CBrepSolid* s = nullptr;
     const std::string out = Captured([&] {
         s = m.BuildSolidWithTexCoords(mesh.positions, mesh.corners, mesh.cornersPerFace, texCoords, texIndices,
@@ -313,6 +424,9 @@ TEST(SolidBuilder, TexturedBuildCarriesCornerCoordinates) {
     EXPECT_EQ(h->m_TexCoord.y, 1.0f);
     EXPECT_EQ(h->m_Next->m_TexCoord.x, 0.25f);
     EXPECT_EQ(s->m_FaceList.GetAt(0)->m_LoopList.GetAt(0)->m_FirstHalfEdge->m_TexCoord.x, 0.75f);
+    const kzVec2f none = s->m_FaceList.GetAt(0)->m_LoopList.GetAt(0)->m_FirstHalfEdge->m_Next->m_TexCoord;
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
     EXPECT_TRUE(testsupport::BrepIsValid(m, s));
 }
 

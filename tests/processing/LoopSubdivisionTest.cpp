@@ -255,20 +255,19 @@ TEST(LoopSubdivision, VertexWithoutHalfEdgeKeepsItsPlace) {
         EXPECT_TRUE(Near(model->GetVertexList().GetAt(v)->GetPosition(), oracle.VertexPoint(v)));
 }
 
-// One face turned the other way pairs half-edges running the same way; a
-// walk around a vertex then leaves the vertex instead of coming back. The
-// command must still finish.
+// One face turned the other way: the builder cuts the model along the three
+// sides where the orientations disagree, so the step splits 12 + 3 edges and
+// leaves a sound model, its seams still open.
 TEST(LoopSubdivision, InconsistentlyOrientedInputFinishes) {
     IndexedMesh mesh = meshes::Octahedron();
     const int b = mesh.corners.GetAt(1), c = mesh.corners.GetAt(2);
     mesh.corners.SetAt(1, c);
     mesh.corners.SetAt(2, b);
     Workbench bench(mesh);
-    platform::AssertHandler previous = platform::SetAssertHandler([](const char*, const char*, int) {});
     bench.Run(cmd::kSubLoop);
-    platform::SetAssertHandler(previous);
-    EXPECT_EQ(bench.model->GetVertexList().Size(), 6 + 12);
+    EXPECT_EQ(bench.model->GetVertexList().Size(), 6 + 15);
     EXPECT_EQ(bench.model->GetFaceList().Size(), 32);
+    EXPECT_TRUE(testsupport::BrepIsValid(bench.manager, bench.model, {true, true}));
 }
 
 // A mate record pointing at the wrong half-edge can turn the walk around a

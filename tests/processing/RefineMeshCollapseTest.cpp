@@ -175,6 +175,72 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"beside_the_border", Grid, 1}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
+namespace {
+
+// The icosahedron without its first face: its corners lie on the border.
+IndexedMesh OpenIcosahedron() {
+    IndexedMesh ico = Icosahedron();
+    IndexedMesh m;
+    m.positions = ico.positions;
+    for (int f = 1; f < ico.cornersPerFace.Size(); ++f)
+        m.AddFace({ico.corners.GetAt(3 * f), ico.corners.GetAt(3 * f + 1), ico.corners.GetAt(3 * f + 2)});
+    return m;
+}
+
+// Two icosahedra touching at vertex 1, which has two closed fans.
+IndexedMesh IcosahedraSharingAVertex() {
+    IndexedMesh m = Icosahedron();
+    const int n = m.positions.Size();
+    const int faces = m.cornersPerFace.Size();
+    const kzVec3d shift = -2.0 * m.positions.GetAt(0);
+    for (int i = 1; i < n; ++i) m.positions.Add(-1.0 * m.positions.GetAt(i) + shift);
+    auto map = [n](int c) { return c == 1 ? 1 : c + n - 1; };
+    for (int f = 0; f < faces; ++f)
+        m.AddFace({map(m.corners.GetAt(3 * f)), map(m.corners.GetAt(3 * f + 2)), map(m.corners.GetAt(3 * f + 1))});
+    return m;
+}
+
+bool OnBorder(CBrepVertex* v) {
+    return brep::RotateAroundVertex(v->GetHalfEdge(), [](CBrepHalfEdge*) { return false; }) ==
+           brep::RotationEnd::kBorder;
+}
+
+}  // namespace
+
+// Edges whose faces and link condition allow the collapse, but whose end b,
+// the vertex that goes, lies on the border (the vertex kill would find no
+// way round it after both faces were merged) or has a second fan (whose
+// half-edges would keep starting at it): nothing changes.
+TEST(ZeroLengthCollapse, EndOnTheBorderOrWithTwoFansStays) {
+    struct Case {
+        const char* what;
+        IndexedMesh (*make)();
+        bool (*goes)(CBrepVertex* b, CBrepSolid* solid);
+    };
+    const Case cases[] = {
+        {"border", OpenIcosahedron, [](CBrepVertex* b, CBrepSolid*) { return OnBorder(b); }},
+        {"two fans", IcosahedraSharingAVertex,
+         [](CBrepVertex* b, CBrepSolid* solid) { return b == solid->GetVertexList().GetAt(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model model(c.make());
+        int edge = -1;
+        for (int i = 0; i < model.E() && edge < 0; ++i) {
+            CBrepEdge* e = model.Edge(i);
+            if (CIARefineMeshCommand::CanCollapseEdge(e) && c.goes(e->GetHalfEdge2()->GetVertex(), model.solid))
+                edge = i;
+        }
+        ASSERT_GE(edge, 0);
+        MakeZeroLength(model, edge);
+        const std::string before = Fingerprint(model.manager, model.solid);
+        Optimize2(model);
+        EXPECT_EQ(Fingerprint(model.manager, model.solid), before);
+        BrepCheckOptions options = ClosedTriangles();
+        EXPECT_TRUE(BrepIsValid(model.manager, model.solid, options));
+    }
+}
+
 // Each collapse takes three entries out of the edge list; the pass goes on
 // with the next index, so a zero-length edge that moved into the place just
 // examined waits for the next run.

@@ -118,6 +118,123 @@ TEST(TwoStepCollapse, RemovesTheVertexIntoItsNeighbourOrRefusesWithoutHarm) {
     EXPECT_TRUE(BrepIsValid(t.manager, t.solid, ClosedTriangles()));
 }
 
+namespace {
+
+// The icosahedron without its first face: the face's corners lie on the
+// border, each with three inner edges.
+IndexedMesh OpenIcosahedron() {
+    IndexedMesh ico = Icosahedron();
+    IndexedMesh m;
+    m.positions = ico.positions;
+    for (int f = 1; f < ico.cornersPerFace.Size(); ++f)
+        m.AddFace({ico.corners.GetAt(3 * f), ico.corners.GetAt(3 * f + 1), ico.corners.GetAt(3 * f + 2)});
+    return m;
+}
+
+// Two icosahedra touching at vertex 1: it has two closed fans.
+IndexedMesh IcosahedraSharingAVertex() {
+    IndexedMesh m = Icosahedron();
+    const int n = m.positions.Size();
+    const int faces = m.cornersPerFace.Size();
+    const kzVec3d shift = -2.0 * m.positions.GetAt(0);
+    for (int i = 1; i < n; ++i) m.positions.Add(-1.0 * m.positions.GetAt(i) + shift);
+    auto map = [n](int c) { return c == 1 ? 1 : c + n - 1; };
+    for (int f = 0; f < faces; ++f)
+        m.AddFace({map(m.corners.GetAt(3 * f)), map(m.corners.GetAt(3 * f + 2)), map(m.corners.GetAt(3 * f + 1))});
+    return m;
+}
+
+bool OnBorder(CBrepVertex* v) {
+    return brep::RotateAroundVertex(v->GetHalfEdge(), [](CBrepHalfEdge*) { return false; }) ==
+           brep::RotationEnd::kBorder;
+}
+
+// Each face's corners by vertex ID, in list order.
+std::string Corners(CBrepSolid* solid) {
+    std::string out;
+    for (int i = 0; i < solid->GetFaceList().Size(); ++i) {
+        CBrepHalfEdge* first = solid->GetFaceList().GetAt(i)->GetLoopList().GetAt(0)->GetFirstHalfEdge();
+        CBrepHalfEdge* h = first;
+        do {
+            out += std::to_string(h->GetVertex()->GetID()) + ' ';
+            h = h->GetNext();
+        } while (h != first);
+        out += '\n';
+    }
+    return out;
+}
+
+// An edge of v that passes CanCollapseEdge (the faces around it are there
+// and the link condition holds), or null.
+CBrepEdge* CollapsibleEdgeAt(CBrepSolid* solid, CBrepVertex* v) {
+    for (int i = 0; i < solid->GetEdgeList().Size(); ++i) {
+        CBrepEdge* e = solid->GetEdgeList().GetAt(i);
+        CBrepHalfEdge* h2 = e->GetHalfEdge2();
+        if ((e->GetHalfEdge1()->GetVertex() == v || (h2 && h2->GetVertex() == v)) && meshops::CanCollapseEdge(e))
+            return e;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// An edge whose faces and link condition allow the collapse can still not
+// take away a vertex on the border (the vertex kill finds no way round it,
+// and the merged faces would stay as quadrilaterals) or a vertex with a
+// second fan (its half-edges would start at the killed vertex).
+TEST(TwoStepCollapse, VertexOnTheBorderOrWithTwoFansStays) {
+    struct Case {
+        const char* what;
+        IndexedMesh mesh;
+        bool border;  // else the vertex with two fans, vertex 0
+    };
+    const Case cases[] = {{"border", OpenIcosahedron(), true},
+                          {"two fans", IcosahedraSharingAVertex(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(c.mesh);
+        s.command.SetSolid(s.solid);
+        CBrepVertex* v = s.solid->GetVertexList().GetAt(0);
+        for (int i = 0; c.border && !OnBorder(v); ++i) v = s.solid->GetVertexList().GetAt(i);
+        CBrepEdge* e = CollapsibleEdgeAt(s.solid, v);
+        ASSERT_NE(e, nullptr);
+        const std::string before = Corners(s.solid);
+        const int V = s.V(), E = s.E();
+        EXPECT_FALSE(s.command.CollapseEdge(e, v));
+        EXPECT_EQ(Corners(s.solid), before);
+        EXPECT_EQ(s.V(), V);
+        EXPECT_EQ(s.E(), E);
+        testsupport::BrepCheckOptions options = ClosedTriangles();
+        EXPECT_TRUE(BrepIsValid(s.manager, s.solid, options));
+    }
+    // Step 1 on the shared vertex's model, every vertex without a point of
+    // its own: every collapse it makes keeps the model sound.
+    Session s(IcosahedraSharingAVertex());
+    s.command.SetSolid(s.solid);
+    s.command.SetPoints(One(kzVec3d(50, 50, 50)));
+    s.Quietly([&] { s.command.RefineInitMesh(); });
+    EXPECT_LT(s.V(), 23);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+}
+
+// An inner vertex beside the border goes into its border neighbour.
+TEST(TwoStepCollapse, InnerVertexGoesIntoItsBorderNeighbour) {
+    Session s(OpenIcosahedron());
+    s.command.SetSolid(s.solid);
+    CBrepVertex* border = s.solid->GetVertexList().GetAt(0);
+    for (int i = 0; !OnBorder(border); ++i) border = s.solid->GetVertexList().GetAt(i);
+    CBrepEdge* e = CollapsibleEdgeAt(s.solid, border);
+    ASSERT_NE(e, nullptr);
+    CBrepVertex* inner = e->GetHalfEdge1()->GetVertex() == border ? e->GetHalfEdge2()->GetVertex()
+                                                                  : e->GetHalfEdge1()->GetVertex();
+    const int V = s.V(), F = s.F();
+    const std::string out = s.Quietly([&] { EXPECT_TRUE(s.command.CollapseEdge(e, inner)); });
+    EXPECT_EQ(CountOf(out, "One edge clipped.."), 1);
+    EXPECT_EQ(s.V(), V - 1);
+    EXPECT_EQ(s.F(), F - 2);
+    EXPECT_TRUE(BrepIsValid(s.manager, s.solid, ClosedTriangles()));
+}
+
 TEST(TwoStepSplitEdge, MakesFourTrianglesAroundTheNewVertex) {
     Session s;
     s.command.SetSolid(s.solid);
