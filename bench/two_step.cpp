@@ -19,11 +19,16 @@
 // collapsed away: the collapses' cost should grow with the mesh no faster
 // than the rest of the step.
 //
+// Three RefineOnce steps on a small irregular mesh (1,280 faces) with a
+// cloud of a million points, where gathering the rings around the points'
+// feet is most of the work; each step's time is given as a counter.
+//
 // Run with freed memory kept for reuse, or page first-touch costs dominate:
 //   GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -175,6 +180,42 @@ void BM_ExecuteIrregular(benchmark::State& state) {
     state.counters["collapsed"] = collapsed;
 }
 
+void BM_RefineThreeSteps(benchmark::State& state) {
+    static const IndexedMesh mesh = testsupport::meshes::IrregularSphere(3, 0.02, 7);
+    CDSList<kzVec3d> cloud = mesh.positions;
+    testsupport::SeededRandom random(29);
+    while (cloud.Size() < 1000000) {
+        const kzVec3d d(2 * random.Next() - 1, 2 * random.Next() - 1, 2 * random.Next() - 1);
+        const double length = d.Length();
+        if (length < 0.1 || length > 1.0) continue;
+        cloud.Add((0.99 + 0.02 * random.Next()) / length * d);
+    }
+    CloudFolder folder(cloud);
+    SilentBoxes boxes;
+    double seconds[3] = {0, 0, 0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(mesh);
+        {
+            QuietStdout quiet;
+            session->command.Execute();
+        }
+        state.ResumeTiming();
+        for (double& step : seconds) {
+            const auto begin = std::chrono::steady_clock::now();
+            QuietStdout quiet;
+            session->command.RefineOnce();
+            step = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        }
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["step1_s"] = seconds[0];
+    state.counters["step2_s"] = seconds[1];
+    state.counters["step3_s"] = seconds[2];
+}
+
 void BM_RefineOnce(benchmark::State& state) {
     CloudFolder folder;
     SilentBoxes boxes;
@@ -237,4 +278,5 @@ BENCHMARK(BM_Execute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExecuteIrregular)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExecuteNearest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefineOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RefineThreeSteps)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RefineNearest)->Unit(benchmark::kMillisecond);
