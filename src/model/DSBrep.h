@@ -109,8 +109,8 @@ class CBrepEdge : public CBrepElement {
 public:
     bool m_Marked = false;
     bool m_SplitMark = false;
+    bool m_Boundary = false;  // beside the other flags: the edge stays 32 bytes
     int m_MidpointNumber = 0;
-    bool m_Boundary = false;
     uint32_t m_ListPosition = dslist::kNoPosition;  // kept by its solid's edge list
     CBrepHalfEdge* m_HalfEdge1 = nullptr;
     CBrepHalfEdge* m_HalfEdge2 = nullptr;  // null on a border edge
