@@ -57,6 +57,8 @@ void CWorkspace::RegisterTwoStepOperations(const TwoStepOperations& operations) 
 }
 
 void CWorkspace::SetView(CGlint3DView* view) {
+    // A renderer that drew this workspace before draws nothing now.
+    if (m_pView && m_pView != view && m_pView->GetWorkspace() == this) m_pView->SetWorkspace(nullptr);
     m_pView = view;
     if (m_pView) m_pView->SetWorkspace(this);
 }
@@ -225,8 +227,13 @@ void CWorkspace::AddSplatInScene() {
 
 // ---- Two-step continuation ----------------------------------------------
 
+bool CWorkspace::CanContinueTwoStep() const {
+    if (m_pTwoStepCommand == nullptr) return false;
+    return TwoStep().pfnWentThrough == nullptr || TwoStep().pfnWentThrough(m_pTwoStepCommand);
+}
+
 void CWorkspace::ContinueTwoStep(void (*pfnOperation)(CIACommand*)) {
-    if (m_pTwoStepCommand == nullptr || pfnOperation == nullptr) return;
+    if (!CanContinueTwoStep() || pfnOperation == nullptr) return;
     pfnOperation(m_pTwoStepCommand);
     m_ElementManager.NoteModelChange();
     Redraw();

@@ -37,6 +37,10 @@ void CIAReconstructionSmoothTwoStepCommand::RegisterContinuation() {
     operations.pfnRefineOnce = Continue<&CIAReconstructionSmoothTwoStepCommand::RefineOnce>;
     operations.pfnUpdateMesh = Continue<&CIAReconstructionSmoothTwoStepCommand::UpdateMesh>;
     operations.pfnRestoreMesh = Continue<&CIAReconstructionSmoothTwoStepCommand::RestoreMesh>;
+    operations.pfnWentThrough = [](const CIACommand* command) {
+        auto* twoStep = dynamic_cast<const CIAReconstructionSmoothTwoStepCommand*>(command);
+        return twoStep != nullptr && twoStep->HasModel();
+    };
     CWorkspace::RegisterTwoStepOperations(operations);
 }
 
