@@ -127,7 +127,7 @@ CBrepFace* CIAReconstructionSmoothCommand::BuildSeedFace(uint32_t& seedFaceID) {
             }
         }
     }
-    GS_ASSERT(pModelFace != nullptr);
+    // No face holds a seed: the caller says so to the user.
     if (pModelFace == nullptr) return nullptr;
 
     const kzVec3d a = feet.GetAt(s), b = feet.GetAt(t), c = feet.GetAt(u);

@@ -200,7 +200,9 @@ TEST_F(IncrementalConnectionTest, CheapestTriangleCostsItsTwoNewEdgesAndAHundred
 TEST_F(IncrementalConnectionTest, NoFaceWithFourFootPointsGivesNoSeedAndNoNewMesh) {
     // Each vertex lands on one face around it: at most three on a face.
     LoadModel(testsupport::meshes::Icosahedron());
+    testsupport::AssertRecorder asserts;
     const std::string console = Run(Vertices());
+    EXPECT_EQ(asserts.Count(), 0) << "a handled case";
     EXPECT_EQ(m_Command.GetNewSolid(), nullptr);
     EXPECT_EQ(m_View.m_pNewMesh, nullptr);
     EXPECT_EQ(m_Command.GetFrontEdges().Size(), 0);
