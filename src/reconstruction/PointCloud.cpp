@@ -17,8 +17,8 @@ namespace recon {
 
 namespace {
 
-// "点云大小: " in the console's code page (GBK).
-const char kCloudSizeLine[] = "\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: ";
+// Console lines are UTF-8, the code page of this platform's consoles.
+const char kCloudSizeLine[] = "点云大小: ";
 
 using platform::FilePtr;
 

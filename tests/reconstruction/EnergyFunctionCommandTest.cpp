@@ -91,7 +91,7 @@ TEST_F(EnergyFunction, SolvesAOneTriangleThreeHitSystemAsByHand) {
     WriteCloud(HandCloud());
     const std::string out = Run();
 
-    EXPECT_NE(out.find("\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: 4\n"
+    EXPECT_NE(out.find("点云大小: 4\n"
                        "There are 1points cannot find projection point..\n"
                        "Calculate project point ok..\n"
                        "The number of vertex: 4\n"

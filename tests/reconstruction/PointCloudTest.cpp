@@ -55,7 +55,7 @@ TEST_F(PointCloudFile, NormalisationExampleAndTheConsoleLine) {
     const std::string out = testsupport::Captured([&] {
         ASSERT_TRUE(recon::LoadPointCloud(Options(), points, nullptr));
     });
-    EXPECT_EQ(out, "\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: 3\n");  // "点云大小: 3" in GBK
+    EXPECT_EQ(out, "点云大小: 3\n");  // UTF-8, readable in the console
     EXPECT_DOUBLE_EQ(recon::NormalizePoints(points), 0.5);
     ExpectPoint(points.GetAt(0), -1, -0.5, 0);
     ExpectPoint(points.GetAt(1), 1, -0.5, 0);
