@@ -104,15 +104,15 @@ void CWorkspace::ImportObj() {
     // A file that cannot be read or built from leaves the loaded model as it
     // is: everything is checked before the model is cleared.
     if (!reader.ParseObj(path->c_str())) {
-        platform::AppMessageBox("Cannot read " + *path + "!");
+        platform::AppMessageBox("无法读取 " + *path + "!");
         return;
     }
     if (!reader.CanBuild()) {
-        platform::AppMessageBox("Cannot import " + *path + "!");
+        platform::AppMessageBox("无法导入 " + *path + "!");
         return;
     }
     ClearForImport();
-    if (reader.Build() == nullptr) platform::AppMessageBox("Cannot import " + *path + "!");
+    if (reader.Build() == nullptr) platform::AppMessageBox("无法导入 " + *path + "!");
 }
 
 void CWorkspace::ExportObj() {
@@ -128,7 +128,7 @@ void CWorkspace::ExportObj() {
     platform::CurrentDirectoryGuard guard;
     platform::SetCurrentDirectory(FolderOf(*path));
     CIOSaveObj writer(&m_SceneManager, &m_ElementManager);
-    if (!writer.Save(name.c_str())) platform::AppMessageBox("Cannot write " + *path + "!");
+    if (!writer.Save(name.c_str())) platform::AppMessageBox("无法写入 " + *path + "!");
 }
 
 void CWorkspace::ExportVrml() {

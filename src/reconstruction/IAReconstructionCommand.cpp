@@ -87,18 +87,18 @@ bool CIAReconstructionCommand::LoadCameraParameters() {
 bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     FilePtr file(std::fopen(platform::ResolveDataPath(name).c_str(), "r"));
     if (!file) {
-        platform::ReportRefusal("Cannot open " + name + "!");
+        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(name) + "!");
         return false;
     }
     int nCount = 0, nWidth = 0, nHeight = 0;
     if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 || nCount > kMaxImages) {
-        platform::ReportRefusal("Bad image count in " + name + "!");
+        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的图像数有误!");
         return false;
     }
     if (std::fscanf(file.get(), "%d %d", &nWidth, &nHeight) != 2 || nWidth < 1 || nHeight < 1 ||
         nWidth > kMaxImageSide || nHeight > kMaxImageSide ||
         static_cast<long long>(nWidth) * nHeight > kMaxImagePixels) {
-        platform::ReportRefusal("Bad image size in " + name + "!");
+        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的图像大小有误!");
         return false;
     }
     CDSList<kzMatrix44d> matrices;
@@ -107,13 +107,13 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
         float values[16];
         for (float& value : values) {
             if (std::fscanf(file.get(), "%f", &value) != 1) {
-                platform::ReportRefusal("Missing camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                platform::ReportRefusal(platform::ResolveDataPath(name) + " 中缺少第 " + std::to_string(i + 1) + " 个相机矩阵!");
                 return false;
             }
             // A number beyond single precision would carry NaN into the grid
             // and the splats.
             if (!std::isfinite(value)) {
-                platform::ReportRefusal("Bad camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                platform::ReportRefusal(platform::ResolveDataPath(name) + " 中第 " + std::to_string(i + 1) + " 个相机矩阵有误!");
                 return false;
             }
         }
@@ -133,7 +133,7 @@ bool CIAReconstructionCommand::CheckSliceImages() const {
     for (int i = 1; i <= m_nImageCount; ++i) {
         const std::string name = ImageName(i);
         if (!std::ifstream(platform::ResolveDataPath(name), std::ios::binary)) {
-            platform::ReportRefusal("Cannot open " + name + "!");
+            platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(name) + "!");
             return false;
         }
     }
@@ -171,12 +171,12 @@ bool CIAReconstructionCommand::LoadSliceImage(int i, std::vector<unsigned char>&
         platform::ImageReader(platform::ResolveDataPath(name).c_str(), &nWidth, &nHeight, nullptr,
                               &nComponents, nullptr, ImageBufferAlloc));
     if (!buffer) {
-        std::cout << "Cannot read image " << name << ", skipped." << std::endl;
+        std::cout << "无法读取图像 " << platform::ResolveDataPath(name) << "，已跳过。" << std::endl;
         return false;
     }
     if (nWidth != m_nImageWidth || nHeight != m_nImageHeight || nComponents != 3) {
-        std::cout << "Image " << name << " is " << nWidth << " x " << nHeight << ", not "
-                  << m_nImageWidth << " x " << m_nImageHeight << ", skipped." << std::endl;
+        std::cout << "图像 " << platform::ResolveDataPath(name) << " 为 " << nWidth << " x " << nHeight << "，不是 "
+                  << m_nImageWidth << " x " << m_nImageHeight << "，已跳过。" << std::endl;
         return false;
     }
     pixels.assign(buffer.get(), buffer.get() + static_cast<size_t>(nWidth) * nHeight * 3);
@@ -193,7 +193,7 @@ void CIAReconstructionCommand::ExtractMarkerPixels(const unsigned char* pPixels,
     std::string why;
     if (!MakeMarkerSplat(m_nImageWidth, m_nImageHeight, pPixels, m_CameraMatrices.GetAt(i - 1),
                          splat, why)) {
-        std::cout << "No splat from image " << i << ": " << why << "." << std::endl;
+        std::cout << "图像 " << i << " 没有生成分割面: " << why << "。" << std::endl;
         return;
     }
     if (m_pSceneManager != nullptr) m_pSceneManager->GetSplatList().Add(splat);
@@ -231,7 +231,7 @@ bool CIAReconstructionCommand::WritePointDistances() const {
                                 static_cast<double>(m_PointDistances.GetAt(n))) > 0;
     }
     if (file && std::fclose(file.release()) != 0) bWritten = false;
-    if (!bWritten) platform::ReportRefusal(std::string("Cannot write ") + kDistanceFile + "!");
+    if (!bWritten) platform::ReportRefusal("无法写入 " + platform::ResolveDataPath(kDistanceFile) + "!");
     return bWritten;
 }
 
@@ -293,7 +293,7 @@ void CIAReconstructionCommand::BuildSolidFromTriangles() {
     std::cout << "fv.Size(): " << corners.Size() << std::endl;
     std::cout << "fn.Size(): " << counts.Size() << std::endl;
     if (counts.Size() == 0) {
-        std::cout << "No triangle to build a solid from." << std::endl;
+        std::cout << "没有可建立实体的三角形。" << std::endl;
         return;
     }
     m_pSolid = m_pElementManager->BuildSolidWithMaterial(vertices, corners, counts, true);
@@ -327,7 +327,7 @@ void CIAReconstructionCommand::ShowDistanceField(const CSignedDistanceGrid& grid
 
 bool CIAReconstructionCommand::SaveUnitize() {
     if (m_pSolid == nullptr || m_pElementManager == nullptr) {
-        platform::ReportRefusal("There is no solid to normalise!");
+        platform::ReportRefusal("没有可归一化的实体!");
         return false;
     }
     float cx = 0, cy = 0, cz = 0;
@@ -338,7 +338,7 @@ bool CIAReconstructionCommand::SaveUnitize() {
     bool bWritten = file && std::fprintf(file.get(), "%f %f %f %f\n", cx, cy, cz, fScale) > 0 &&
                     std::fprintf(file.get(), "%d %d \n", 1, 1) > 0;
     if (file && std::fclose(file.release()) != 0) bWritten = false;
-    if (!bWritten) platform::ReportRefusal(std::string("Cannot write ") + kUnitizeFile + "!");
+    if (!bWritten) platform::ReportRefusal("无法写入 " + platform::ResolveDataPath(kUnitizeFile) + "!");
     return bWritten;
 }
 

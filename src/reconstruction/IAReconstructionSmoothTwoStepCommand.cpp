@@ -12,6 +12,7 @@
 #include "interaction/Workspace.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
+#include "platform/DataPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TickCount.h"
 #include "processing/MeshChecks.h"
@@ -79,10 +80,10 @@ void CIAReconstructionSmoothTwoStepCommand::Execute() {
     // leaves the model and the overlays as they were.
     if (!LoadPointCloud()) return;
     if (m_Points.Size() < kCandidates) {
-        platform::AppMessageBox("The point cloud " + std::string(kCloudFile) + " holds " +
+        platform::AppMessageBox("点云文件 " + platform::ResolveDataPath(kCloudFile) + " 只有 " +
                                 std::to_string(m_Points.Size()) +
-                                " points; the two-step command needs at least " +
-                                std::to_string(kCandidates) + ".");
+                                " 个点，两步对应算法至少需要 " +
+                                std::to_string(kCandidates) + " 个。");
         m_Points.RemoveAll();
         return;
     }

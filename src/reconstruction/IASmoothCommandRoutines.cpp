@@ -120,30 +120,30 @@ bool CIASmoothCommand::LoadTriangulation() {
     const std::string path = platform::ResolveDataPath("Data\\result.txt");
     platform::FilePtr file(std::fopen(path.c_str(), "r"));
     auto fail = [&](const std::string& why) {
-        std::cout << "Cannot build the triangulation of " << path << ": " << why << '\n';
+        std::cout << "无法由 " << path << " 建立三角网格: " << why << '\n';
         return false;
     };
-    if (!file) return fail("the file cannot be opened");
-    if (!m_pElementManager || !m_pSceneManager) return fail("no model manager");
+    if (!file) return fail("文件无法打开");
+    if (!m_pElementManager || !m_pSceneManager) return fail("没有模型管理器");
     int count = 0;
-    if (std::fscanf(file.get(), "%i\n", &count) != 1 || count < 0) return fail("no triangle count");
+    if (std::fscanf(file.get(), "%i\n", &count) != 1 || count < 0) return fail("没有三角形数");
     CDSList<int> corners, counts;
     for (int t = 0; t < count; ++t) {
         int index[3];
         if (std::fscanf(file.get(), "%i", &index[0]) != 1 || std::fscanf(file.get(), "%i", &index[1]) != 1 ||
             std::fscanf(file.get(), "%i\n", &index[2]) != 1)
-            return fail("triangle " + std::to_string(t + 1) + " is missing or malformed");
+            return fail("三角形 " + std::to_string(t + 1) + " 缺失或格式有误");
         for (int i : index) {
             if (i < 0 || i >= m_Points.Size())
-                return fail("triangle " + std::to_string(t + 1) + " names point " + std::to_string(i) +
-                            ", beyond the cloud");
+                return fail("三角形 " + std::to_string(t + 1) + " 指向点 " + std::to_string(i) +
+                            "，超出点云");
             corners.Add(i + 1);
         }
         counts.Add(3);
     }
     CDSList<kzVec3d> positions = m_Points;
     CBrepSolid* solid = m_pElementManager->BuildSolid(positions, corners, counts, false);
-    if (!solid) return fail("the triangles do not make a solid");
+    if (!solid) return fail("这些三角形构不成实体");
     CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();
     leaf->SetSolid(solid);
     solid->UpdateNormals();

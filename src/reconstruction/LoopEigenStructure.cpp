@@ -38,17 +38,17 @@ CLoopEigenStructure** LoadLoopEigenStructure(const std::string& path, int& nMax,
         return nullptr;
     };
     FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return fail("cannot open " + path);
+    if (!file) return fail("无法打开 " + path);
     int32_t announced = 0;
-    if (std::fread(&announced, sizeof announced, 1, file.get()) != 1) return fail(path + " is empty");
+    if (std::fread(&announced, sizeof announced, 1, file.get()) != 1) return fail(path + " 是空的");
     if (announced < 3 || announced > kLoopEigenMaxValenceLimit)
-        return fail(path + " announces the largest valence " + std::to_string(announced));
+        return fail(path + " 声明的最大价为 " + std::to_string(announced));
     std::vector<std::unique_ptr<CLoopEigenStructure>> records;
     for (int N = 3; N <= announced; ++N) {
         auto record = std::make_unique<CLoopEigenStructure>();
         record->N = N;
         if (!ReadRecord(file.get(), *record))
-            return fail(path + " ends or holds a bad value in the record of valence " + std::to_string(N));
+            return fail(path + " 在价 " + std::to_string(N) + " 的记录中提前结束或含有错误的值");
         records.push_back(std::move(record));
     }
     auto** table = new CLoopEigenStructure*[records.size()];

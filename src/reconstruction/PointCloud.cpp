@@ -115,7 +115,7 @@ bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, C
     const std::string path = platform::ResolveDataPath(options.pPath);
     FilePtr file(std::fopen(path.c_str(), "r"));
     if (!file) {
-        Complain("Cannot open the point cloud file " + path + "!");
+        Complain("无法打开点云文件 " + path + "!");
         return false;
     }
     int nDeclared = 0;
@@ -123,15 +123,15 @@ bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, C
     CDSList<kzVec3d> read;
     const bool bFinite = ReadRecords(file.get(), nDeclared, options.bNameTokens, read);
     const std::string why =
-        bFinite ? "" : " (point " + std::to_string(read.Size() + 1) + " is beyond single precision)";
+        bFinite ? "" : "（第 " + std::to_string(read.Size() + 1) + " 个点超出单精度范围）";
     if (read.Size() == 0) {
-        Complain("The point cloud file " + path + " holds no point" + why + "!");
+        Complain("点云文件 " + path + " 中没有点" + why + "!");
         return false;
     }
     if (read.Size() < nDeclared) {
-        Complain("The point cloud file " + path + " announces " + std::to_string(nDeclared) +
-                     " points but holds only " + std::to_string(read.Size()) + " complete ones" + why +
-                     "; using those.",
+        Complain("点云文件 " + path + " 声明 " + std::to_string(nDeclared) +
+                     " 个点，但只有 " + std::to_string(read.Size()) + " 个完整的点" + why +
+                     "；就用这些点。",
                  platform::kMbOk | platform::kMbIconWarning);
     }
     points.Append(read);

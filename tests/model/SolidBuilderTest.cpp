@@ -214,9 +214,9 @@ TEST(SolidBuilder, RepeatedFaceWithEverySideTakenIsLeftOut) {
         EXPECT_EQ(s->m_FaceList.Size(), c.attached);
         // Nothing is made for a face left out, so no ID is spent on it.
         EXPECT_EQ(m.GetFaceList().Size(), c.attached);
-        EXPECT_EQ(CountOf(out, "is not attached"), c.leftOut) << out;
+        EXPECT_EQ(CountOf(out, "没有接上"), c.leftOut) << out;
         for (int f = c.firstLeftOut; f < c.firstLeftOut + c.leftOut; ++f)
-            EXPECT_NE(out.find("face " + std::to_string(f) + " is not attached"), std::string::npos) << out;
+            EXPECT_NE(out.find("面 " + std::to_string(f) + " 没有接上"), std::string::npos) << out;
     }
 
     // The material groups follow the faces that were made.
@@ -289,7 +289,7 @@ TEST(SolidBuilder, BadCornerDataBuildsNothing) {
             else s = m.BuildSolidWithTexCoords(mesh.positions, corners, counts, texCoords, texIndices, false);
         });
         EXPECT_EQ(s, nullptr);
-        EXPECT_NE(out.find("Cannot build the solid: "), std::string::npos) << out;
+        EXPECT_NE(out.find("无法建立实体: "), std::string::npos) << out;
         EXPECT_EQ(m.GetSolidList().Size() + m.GetVertexList().Size() + m.GetHalfEdgeList().Size(), 0);
     }
 }

@@ -280,8 +280,8 @@ TEST_F(EnergyFunction, WithoutModelOrCloudNothingChanges) {
     m_Scene.GetRoot()->AddChild(m_Scene.CreateLeaf());
     Run();
     ASSERT_EQ(platform::Headless().History().size(), 2u);
-    EXPECT_NE(platform::Headless().History()[0].text.find("model"), std::string::npos);
-    EXPECT_NE(platform::Headless().History()[1].text.find("model"), std::string::npos);
+    EXPECT_NE(platform::Headless().History()[0].text.find("模型"), std::string::npos);
+    EXPECT_NE(platform::Headless().History()[1].text.find("模型"), std::string::npos);
     EXPECT_EQ(m_View.m_PointCloud.Size(), 1);
     m_Scene.Clear();
 

@@ -207,7 +207,7 @@ TEST_F(IncrementalConnectionTest, NoFaceWithFourFootPointsGivesNoSeedAndNoNewMes
     EXPECT_EQ(m_View.m_pNewMesh, nullptr);
     EXPECT_EQ(m_Command.GetFrontEdges().Size(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{
-                              "No seed triangle: no model face holds three foot points that make one."});
+                              "没有种子三角形: 模型上没有一个面含有能构成种子三角形的三个垂足点。"});
     EXPECT_EQ(console.find("Set vIndex"), std::string::npos);
 }
 
@@ -232,7 +232,7 @@ TEST_F(IncrementalConnectionTest, WithoutModelOrCloudNothingChanges) {
     Captured([&] { command.Execute(); });
     EXPECT_EQ(command.GetPoints().Size(), 0);
     EXPECT_EQ(m_View.m_ProjectedPoints.Size(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"No model to work on: import a model first."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"没有可处理的模型: 请先导入模型。"});
 }
 
 // ---- Growth -------------------------------------------------------------

@@ -98,7 +98,7 @@ TEST_F(PointCloudFile, ShortAndMalformedFilesKeepTheCompleteRecords) {
         ASSERT_EQ(points.Size(), complete) << text;
         ExpectPoint(points.GetAt(0), 1, 2, 3);
         ASSERT_EQ(platform::Headless().History().size(), 1u) << text;
-        EXPECT_NE(platform::Headless().History()[0].text.find("holds only " + std::to_string(complete)),
+        EXPECT_NE(platform::Headless().History()[0].text.find("只有 " + std::to_string(complete) + " 个完整的点"),
                   std::string::npos);
     }
 }
