@@ -85,8 +85,8 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
     m_pDocument = std::make_unique<CGemsurfDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pMainFrame->setWindowIcon(GemsurfIcon());
-    // Closing the main window ends the program: the console window goes with
-    // it, as do the modeless dialogs, whatever is still open.
+    // Closing the main window ends the program, also while the console
+    // window or a modeless dialog is still open; the console closes with it.
     m_pMainFrame->SetCloseListener([this] {
         if (m_pConsole)
             m_pConsole->close();
