@@ -1,5 +1,8 @@
 #!/bin/sh
-# Configures and builds one tree. Usage: scripts/build.sh <build-dir> [extra cmake args...]
+# Configures and builds one tree.
+# Usage: scripts/build.sh <build-dir> [extra cmake args...]
+# GEMSURF_TARGETS="a b" builds only those targets (default: everything);
+# CMAKE_BUILD_PARALLEL_LEVEL sets the number of jobs (default: all cores).
 set -e
 cd "$(dirname "$0")/.."
 dir="$1"
@@ -11,4 +14,8 @@ fi
 if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S . -B "$dir" $generator "$@"
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+targets=""
+for t in ${GEMSURF_TARGETS:-}; do
+    targets="$targets --target $t"
+done
+cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" $targets

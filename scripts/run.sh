@@ -5,7 +5,9 @@
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only the program and the demo-data generator: the tests and benchmarks are
+# built by scripts/test.sh.
+GEMSURF_TARGETS="gemsurf gemsurf_demodata" ./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 program=build/bin/gemsurf
 if [ ! -d data ]; then
     build/bin/gemsurf_demodata data

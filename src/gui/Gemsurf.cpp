@@ -85,6 +85,13 @@ bool CGemsurfApp::InitInstance(const QStringList& args)
     m_pDocument = std::make_unique<CGemsurfDoc>();
     m_pMainFrame = std::make_unique<CMainFrame>();
     m_pMainFrame->setWindowIcon(GemsurfIcon());
+    // Closing the main window ends the program, also while the console
+    // window or a modeless dialog is still open; the console closes with it.
+    m_pMainFrame->SetCloseListener([this] {
+        if (m_pConsole)
+            m_pConsole->close();
+        QCoreApplication::quit();
+    });
     platform::QtProviders().dialogs.SetParent(m_pMainFrame.get());
     m_pMaterialPresenter = std::make_unique<CQtMaterialPresenter>(m_pMainFrame.get());
     CSetMaterialDlg::SetPresenter(m_pMaterialPresenter.get());

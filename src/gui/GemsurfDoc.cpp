@@ -65,10 +65,10 @@ void CGemsurfDoc::MapCommands()
     run(ID_TWOSTEP_CORRESPONDENCE, cmd::kTwoStep, [](CWorkspace& w) { w.TwoStepCorrespondence(); });
     run(ID_ENERGY_FUNCTION, cmd::kEnergyFunction, [](CWorkspace& w) { w.EnergyFunction(); });
     // The two-step buttons continue the workspace's last two-step command:
-    // enabled once one has run on its model.
+    // enabled once one has gone through on its model.
     auto continueTwoStep = [&](int id, std::function<void(CWorkspace&)> operation) {
         run(id, 0, std::move(operation));
-        OnUpdate(id, [this](CCmdUI& ui) { ui.Enable(m_pWorkspace->GetTwoStepCommand() != nullptr); });
+        OnUpdate(id, [this](CCmdUI& ui) { ui.Enable(m_pWorkspace->CanContinueTwoStep()); });
     };
     continueTwoStep(ID_TWOSTEP_REFINE, [](CWorkspace& w) { w.TwoStepRefine(); });
     continueTwoStep(ID_TWOSTEP_RESTORE, [](CWorkspace& w) { w.TwoStepRestore(); });
@@ -118,11 +118,28 @@ bool CGemsurfDoc::OnOpenDocument(const QString& path)
     return true;
 }
 
+// The document holds no model data: saving writes an empty file. A file
+// that holds something (a user's model opened by File Open, say) is left
+// byte for byte, with a pointer to the export; it is opened without
+// truncation, so nothing is lost even if it changes in between.
 bool CGemsurfDoc::OnSaveDocument(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
         platform::AppMessageBox(platform::FromQString(path) + "\n保存文档失败。",
+                                platform::kMbOk | platform::kMbIconWarning);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        platform::AppMessageBox(platform::FromQString(path) + "\n保存文档失败。",
+                                platform::kMbOk | platform::kMbIconWarning);
+        return false;
+    }
+    if (file.size() > 0) {
+        platform::AppMessageBox(platform::FromQString(path) +
+                                    "\n此文件不是空的，没有保存：文档不含模型数据，保存会清空此文件。\n"
+                                    "要保存模型，请用“文件 > 导出”。",
                                 platform::kMbOk | platform::kMbIconWarning);
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -66,8 +67,12 @@ public:
     // none, and Qt's would offer switches without names.
     QMenu* createPopupMenu() override { return nullptr; }
 
+    // Called once the window has closed (退出 or the close button).
+    void SetCloseListener(std::function<void()> listener) { m_CloseListener = std::move(listener); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QAction* MakeAction(int id, const QString& text = QString());
@@ -91,4 +96,5 @@ private:
     CCmdTarget* m_pAfter = nullptr;
     CGemsurfView* m_pView = nullptr;
     bool m_bRouting = false;
+    std::function<void()> m_CloseListener;
 };

@@ -203,7 +203,12 @@ void LightColour(GLenum light, GLenum part, const kzVec3f& c)
 
 CGlint3DView::CGlint3DView() : m_pArrays(std::make_unique<CDrawArrays>()) {}
 
-CGlint3DView::~CGlint3DView() = default;
+// A workspace that outlives its renderer must not call into it.
+CGlint3DView::~CGlint3DView()
+{
+    if (m_pWorkspace && m_pWorkspace->GetView() == this)
+        m_pWorkspace->ForgetView();
+}
 
 // ---------------------------------------------------------------------------
 // Set-up and binding
@@ -254,6 +259,9 @@ void CGlint3DView::Resize(int x, int y, int width, int height)
 
 void CGlint3DView::SetWorkspace(CWorkspace* workspace)
 {
+    // The workspace drawn before is no longer this renderer's.
+    if (m_pWorkspace && m_pWorkspace != workspace && m_pWorkspace->GetView() == this)
+        m_pWorkspace->ForgetView();
     m_pWorkspace = workspace;
     ForgetModel();
 }

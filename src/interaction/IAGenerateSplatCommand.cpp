@@ -82,14 +82,14 @@ bool CIAGenerateSplatCommand::ReadParameters() {
 bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
     FilePtr file = OpenText(path.c_str());
     if (!file) {
-        platform::ReportRefusal("Cannot open " + path + "!");
+        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(path) + "!");
         return false;
     }
     int nCount = 0;
     if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 ||
         std::fscanf(file.get(), "%d %d", &m_nImageWidth, &m_nImageHeight) != 2 ||
         !IsImageSize(m_nImageWidth, m_nImageHeight)) {
-        platform::ReportRefusal("Bad view count or image size in " + path + "!");
+        platform::ReportRefusal(platform::ResolveDataPath(path) + " 中的视图数或图像大小有误!");
         return false;
     }
     for (int i = 0; i < nCount; ++i) {
@@ -97,7 +97,7 @@ bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
         float values[16];
         for (float& value : values) {
             if (std::fscanf(file.get(), "%f", &value) != 1) {
-                platform::ReportRefusal("Missing view matrix " + std::to_string(i + 1) + " in " + path + "!");
+                platform::ReportRefusal(platform::ResolveDataPath(path) + " 中缺少第 " + std::to_string(i + 1) + " 个视图矩阵!");
                 m_CameraMatrices.RemoveAll();
                 return false;
             }
@@ -113,7 +113,7 @@ bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
 bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
     FilePtr file = OpenText(path.c_str());
     if (!file) {
-        platform::ReportRefusal("Cannot open " + path + "!");
+        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(path) + "!");
         m_nImageCount = 0;
         return false;
     }
@@ -122,7 +122,7 @@ bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
         std::fscanf(file.get(), "%d %d", &m_nHalfWidth, &m_nHalfHeight) != 2 ||
         m_nHalfWidth <= 0 || m_nHalfHeight <= 0 || m_nHalfWidth > kMaxHalfSize ||
         m_nHalfHeight > kMaxHalfSize) {
-        platform::ReportRefusal("Bad centre, scale or view window in " + path + "!");
+        platform::ReportRefusal(platform::ResolveDataPath(path) + " 中的中心、比例或视窗有误!");
         m_nImageCount = 0;
         return false;
     }
@@ -140,18 +140,18 @@ void CIAGenerateSplatCommand::ProcessImages() {
         std::unique_ptr<unsigned char, BufferFree> pixels(platform::ImageReader(
             path.c_str(), &nWidth, &nHeight, nullptr, &nComponents, nullptr, AllocateImageBuffer));
         if (!pixels) {
-            std::cout << "Cannot read image " << name << ", no splat from it." << std::endl;
+            std::cout << "无法读取图像 " << path << "，不由它生成分割面。" << std::endl;
             continue;
         }
         if (nWidth != m_nImageWidth || nHeight != m_nImageHeight || nComponents != 3) {
-            std::cout << "Image " << name << " is " << nWidth << " x " << nHeight
-                      << ", not " << m_nImageWidth << " x " << m_nImageHeight
-                      << ", no splat from it." << std::endl;
+            std::cout << "图像 " << path << " 为 " << nWidth << " x " << nHeight
+                      << "，不是 " << m_nImageWidth << " x " << m_nImageHeight
+                      << "，不由它生成分割面。" << std::endl;
             continue;
         }
         if (!AddSplatFromImage(i, pixels.get())) {
-            std::cout << "View matrix " << i << " cannot be inverted, no splat from image "
-                      << name << "." << std::endl;
+            std::cout << "第 " << i << " 个视图矩阵不可逆，不由图像 "
+                      << path << " 生成分割面。" << std::endl;
         }
     }
 }

@@ -92,7 +92,7 @@ CIACommand* CMANCommandManager::CreateCommand(int nID) {
     try {
         return pEntry->pfnCreate();
     } catch (const std::bad_alloc&) {
-        platform::AppMessageBox("Not enough memory to create the command!");
+        platform::AppMessageBox("内存不足，无法创建命令!");
         return nullptr;
     }
 }

@@ -30,11 +30,11 @@ COffscreenFramebuffer::~COffscreenFramebuffer() { Destroy(); }
 bool COffscreenFramebuffer::Create(int width, int height, std::string* error) {
     Destroy();
     if (width <= 0 || height <= 0) {
-        SetError(error, "empty picture size");
+        SetError(error, "图像大小为空");
         return false;
     }
     if (!HasFramebufferObjects()) {
-        SetError(error, "the OpenGL context has no framebuffer objects");
+        SetError(error, "OpenGL 上下文没有帧缓冲对象");
         return false;
     }
     GLint previous = 0;
@@ -56,8 +56,8 @@ bool COffscreenFramebuffer::Create(int width, int height, std::string* error) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         Destroy();
-        SetError(error, "the OpenGL context refuses an offscreen picture of " +
-                            std::to_string(width) + " x " + std::to_string(height));
+        SetError(error, "OpenGL 上下文不接受 " + std::to_string(width) + " x " +
+                            std::to_string(height) + " 的离屏图像");
         return false;
     }
     m_nWidth = width;

@@ -57,6 +57,8 @@ void CWorkspace::RegisterTwoStepOperations(const TwoStepOperations& operations) 
 }
 
 void CWorkspace::SetView(CGlint3DView* view) {
+    // A renderer that drew this workspace before draws nothing now.
+    if (m_pView && m_pView != view && m_pView->GetWorkspace() == this) m_pView->SetWorkspace(nullptr);
     m_pView = view;
     if (m_pView) m_pView->SetWorkspace(this);
 }
@@ -102,15 +104,15 @@ void CWorkspace::ImportObj() {
     // A file that cannot be read or built from leaves the loaded model as it
     // is: everything is checked before the model is cleared.
     if (!reader.ParseObj(path->c_str())) {
-        platform::AppMessageBox("Cannot read " + *path + "!");
+        platform::AppMessageBox("无法读取 " + *path + "!");
         return;
     }
     if (!reader.CanBuild()) {
-        platform::AppMessageBox("Cannot import " + *path + "!");
+        platform::AppMessageBox("无法导入 " + *path + "!");
         return;
     }
     ClearForImport();
-    if (reader.Build() == nullptr) platform::AppMessageBox("Cannot import " + *path + "!");
+    if (reader.Build() == nullptr) platform::AppMessageBox("无法导入 " + *path + "!");
 }
 
 void CWorkspace::ExportObj() {
@@ -126,7 +128,7 @@ void CWorkspace::ExportObj() {
     platform::CurrentDirectoryGuard guard;
     platform::SetCurrentDirectory(FolderOf(*path));
     CIOSaveObj writer(&m_SceneManager, &m_ElementManager);
-    if (!writer.Save(name.c_str())) platform::AppMessageBox("Cannot write " + *path + "!");
+    if (!writer.Save(name.c_str())) platform::AppMessageBox("无法写入 " + *path + "!");
 }
 
 void CWorkspace::ExportVrml() {
@@ -225,8 +227,13 @@ void CWorkspace::AddSplatInScene() {
 
 // ---- Two-step continuation ----------------------------------------------
 
+bool CWorkspace::CanContinueTwoStep() const {
+    if (m_pTwoStepCommand == nullptr) return false;
+    return TwoStep().pfnWentThrough == nullptr || TwoStep().pfnWentThrough(m_pTwoStepCommand);
+}
+
 void CWorkspace::ContinueTwoStep(void (*pfnOperation)(CIACommand*)) {
-    if (m_pTwoStepCommand == nullptr || pfnOperation == nullptr) return;
+    if (!CanContinueTwoStep() || pfnOperation == nullptr) return;
     pfnOperation(m_pTwoStepCommand);
     m_ElementManager.NoteModelChange();
     Redraw();

@@ -24,6 +24,9 @@ public:
         void (*pfnRefineOnce)(CIACommand*) = nullptr;
         void (*pfnUpdateMesh)(CIACommand*) = nullptr;
         void (*pfnRestoreMesh)(CIACommand*) = nullptr;
+        // Whether the command's run went through (a refused run leaves
+        // nothing to continue); none registered: every run did.
+        bool (*pfnWentThrough)(const CIACommand*) = nullptr;
     };
 
     CWorkspace();
@@ -36,6 +39,9 @@ public:
     // Binds the renderer both ways, so that it draws this model.
     void SetView(CGlint3DView* view);
     CGlint3DView* GetView() const { return m_pView; }
+    // The renderer goes or draws another workspace: this one lets go of it
+    // without calling into it.
+    void ForgetView() { m_pView = nullptr; }
     void SetCommandManager(CMANCommandManager* commandManager) { m_pCommandManager = commandManager; }
     CMANCommandManager* GetCommandManager() const { return m_pCommandManager; }
     // The tools whose commands point into the model; told when it is replaced.
@@ -96,6 +102,9 @@ public:
 
     CIACommand* GetIncrementalCommand() const { return m_pIncrementalCommand; }
     CIACommand* GetTwoStepCommand() const { return m_pTwoStepCommand; }
+    // The buttons have something to continue: the last two-step run in this
+    // workspace went through.
+    bool CanContinueTwoStep() const;
 
     // Process-wide, like the factory's registration.
     static void RegisterTwoStepOperations(const TwoStepOperations& operations);

@@ -469,7 +469,7 @@ bool CSparseMatrix::StoreMatrixFile() const
     }
     out.close();
     if (!out) {
-        ShowFileError("Error: Cannot Write Matrix File", *path);
+        ShowFileError("错误: 无法写入矩阵文件", *path);
         return false;
     }
     return true;
@@ -486,7 +486,7 @@ bool CSparseMatrix::OpenMatrixFile()
     if (platform::IsRegularFile(*path))
         in.open(*path);
     if (!in.is_open()) {
-        ShowFileError("Error: Cannot Open Matrix File", *path);
+        ShowFileError("错误: 无法打开矩阵文件", *path);
         return false;
     }
 
@@ -527,7 +527,7 @@ bool CSparseMatrix::OpenMatrixFile()
         read.push_back(std::move(row));
     }
     if (!valid) {
-        ShowFileError("Error: Invalid Matrix File", *path);
+        ShowFileError("错误: 矩阵文件无效", *path);
         return false;
     }
 
@@ -559,7 +559,7 @@ bool CSparseMatrix::StoreVectorFile(const double* vector, int n)
         out << vector[i] << '\n';
     out.close();
     if (!out) {
-        ShowFileError("Error: Cannot Write Vector File", *path);
+        ShowFileError("错误: 无法写入向量文件", *path);
         return false;
     }
     return true;
@@ -575,13 +575,13 @@ int CSparseMatrix::OpenVectorFile(double* vector, int capacity)
     if (platform::IsRegularFile(*path))
         in.open(*path);
     if (!in.is_open()) {
-        ShowFileError("Error: Cannot Open Vector File", *path);
+        ShowFileError("错误: 无法打开向量文件", *path);
         return -1;
     }
     TokenReader reader(in);
     std::optional<int> count = reader.Int();
     if (count && *count > capacity) {
-        ShowFileError("Error: Vector File Longer Than The Vector", *path);
+        ShowFileError("错误: 向量文件比向量长", *path);
         return -1;
     }
     bool valid = count && *count >= 0;
@@ -593,7 +593,7 @@ int CSparseMatrix::OpenVectorFile(double* vector, int capacity)
             values.push_back(*value);
     }
     if (!valid) {
-        ShowFileError("Error: Invalid Vector File", *path);
+        ShowFileError("错误: 向量文件无效", *path);
         return -1;
     }
     std::copy(values.begin(), values.end(), vector);

@@ -73,7 +73,7 @@ void linbcg(const CSparseMatrix* A, const CSparseMatrix* AT, unsigned int n, con
         return;
     }
     if (!IsSquare(A, n) || !IsSquare(AT, n)) {
-        std::printf("Error: linbcg needs %u x %u matrices\n", n, n);
+        std::printf("错误: linbcg 需要 %u x %u 的矩阵\n", n, n);
         return;
     }
     const int size = static_cast<int>(n);

@@ -174,8 +174,8 @@ std::string FolderOf(const std::string& fileName)
 // A keyword that may stand only inside a material entry.
 void ReportNoMaterial(int lineNumber, const std::string& key)
 {
-    std::cout << "Line: " << lineNumber << "----Token: " << key
-              << " stands before any newmtl and is ignored" << std::endl;
+    std::cout << "第 " << lineNumber << " 行: " << key
+              << " 出现在任何 newmtl 之前，已忽略" << std::endl;
 }
 
 void ReportUnknown(int lineNumber, int pos)
@@ -192,8 +192,8 @@ bool AllFinite(std::initializer_list<float> values)
 // a model would normalise to NaN, so the file is refused.
 bool RefuseNotFinite(int lineNumber)
 {
-    std::cout << "Line " << lineNumber
-              << ": a coordinate is too large for single precision; the file is not imported"
+    std::cout << "第 " << lineNumber
+              << " 行: 坐标超出单精度范围，文件没有导入"
               << std::endl;
     return false;
 }
@@ -521,7 +521,7 @@ bool CIOLoadObj::CanBuild()
     if (!m_pElementManager)
         return false;
     if (m_Positions.Size() == 0) {
-        std::cout << "The file holds no vertex: no model is built" << std::endl;
+        std::cout << "文件中没有顶点，没有建立模型" << std::endl;
         return false;
     }
     // The plain builder takes no texture coordinates; the material builders do.

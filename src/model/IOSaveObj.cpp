@@ -79,8 +79,8 @@ bool CIOSaveObj::CheckCorners()
                 return numbers.count(h->GetVertex()->GetID()) > 0;
             });
             if (!whole) {
-                std::printf("Object %i, face %i: a corner without a vertex of the object; "
-                            "nothing is exported\n", i + 1, f);
+                std::printf("物体 %i 的面 %i 有一个角不在物体的顶点中，"
+                            "没有导出任何内容\n", i + 1, f);
                 return false;
             }
         }
@@ -121,7 +121,7 @@ bool CIOSaveObj::Save(const char* fileName)
     }
     const bool streamFailed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || streamFailed) {
-        std::printf("The file %s was not written completely\n", fileName);
+        std::printf("文件 %s 没有完整写入\n", fileName);
         return false;
     }
     return true;
@@ -228,7 +228,7 @@ bool CIOSaveObj::SaveMtl(const char* fileName)
             write(*material);
     const bool streamFailed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || streamFailed) {
-        std::printf("The file %s was not written completely\n", fileName);
+        std::printf("文件 %s 没有完整写入\n", fileName);
         return false;
     }
     return true;

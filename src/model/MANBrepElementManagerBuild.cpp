@@ -107,14 +107,14 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
     for (int f = 0; f < cornersPerFace.Size(); ++f) {
         const int n = cornersPerFace.GetAt(f);
         if (n < 1) {
-            msg << "face " << f << " has " << n << " corners";
+            msg << "面 " << f << " 有 " << n << " 个角";
             *why = msg.str();
             return false;
         }
         used += n;
     }
     if (used > static_cast<int64_t>(corners.Size())) {
-        msg << "the faces use " << used << " corners, the corner list holds " << corners.Size();
+        msg << "面用到 " << used << " 个角，角列表只有 " << corners.Size() << " 个";
         *why = msg.str();
         return false;
     }
@@ -122,14 +122,14 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
     for (int64_t c = 0; c < used; ++c) {
         const int index = corners.GetAt(static_cast<unsigned>(c));
         if (index < 1 || index > positionCount) {
-            msg << "corner " << c << " names position " << index << ", outside 1.." << positionCount;
+            msg << "角 " << c << " 指向位置 " << index << "，超出 1.." << positionCount;
             *why = msg.str();
             return false;
         }
     }
     if (!texIndices || texIndices->Size() == 0) return true;
     if (static_cast<int64_t>(texIndices->Size()) < used) {
-        msg << "only " << texIndices->Size() << " of " << used << " corners have a texture index";
+        msg << used << " 个角中只有 " << texIndices->Size() << " 个有纹理索引";
         *why = msg.str();
         return false;
     }
@@ -139,7 +139,7 @@ bool CheckInput(CDSList<kzVec3d>& positions, CDSList<int>& corners, CDSList<int>
         // some corners only).
         const int index = texIndices->GetAt(static_cast<unsigned>(c));
         if (index < 0 || index > texCount) {
-            msg << "corner " << c << " names texture coordinate " << index << ", outside 1.."
+            msg << "角 " << c << " 指向纹理坐标 " << index << "，超出 0.."
                 << texCount;
             *why = msg.str();
             return false;
@@ -382,7 +382,7 @@ static void LinkEdges(CMANBrepElementManager& manager, CBrepSolid* solid, bool r
             std::cout << "Edge has already two halfedges: " << e->m_HalfEdge1->m_Vertex->m_ID << ","
                       << e->m_HalfEdge2->m_Vertex->m_ID << "\n";
         } else if (report && found.full < 0 && found.sameWay && sameWay.Take()) {
-            std::cout << "Edge has two halfedges running the same way: " << h->m_Vertex->m_ID << ","
+            std::cout << "边的两条半边同向: " << h->m_Vertex->m_ID << ","
                       << h->m_Next->m_Vertex->m_ID << "\n";
         }
         CBrepEdge* e = manager.CreateEdge();
@@ -398,7 +398,7 @@ bool CMANBrepElementManager::CanBuild(CDSList<kzVec3d>& positions, CDSList<int>&
                                       CDSList<int>* texIndices) {
     std::string why;
     if (CheckInput(positions, corners, cornersPerFace, texCoords, texIndices, &why)) return true;
-    std::cout << "Cannot build the solid: " << why << std::endl;
+    std::cout << "无法建立实体: " << why << std::endl;
     return false;
 }
 
@@ -449,9 +449,9 @@ CBrepSolid* CMANBrepElementManager::Build(CDSList<kzVec3d>& positions, CDSList<i
         if (!attached.empty() && !attached[f]) {
             if (RepeatsCorner(corners, base, n)) {
                 if (repeatsCorner.Take())
-                    std::cout << "face " << f << " is not attached: it names a vertex more than once\n";
+                    std::cout << "面 " << f << " 没有接上: 它多次用到同一个顶点\n";
             } else if (leftOut.Take()) {
-                std::cout << "face " << f << " is not attached: each of its sides already joins two faces\n";
+                std::cout << "面 " << f << " 没有接上: 它的每条边都已连接两个面\n";
             }
             base += n;
             continue;

@@ -22,7 +22,7 @@ public:
     void Finish()
     {
         if (m_Count > m_Limit)
-            m_Out << "... and " << m_Count - m_Limit << " more" << std::endl;
+            m_Out << "……另有 " << m_Count - m_Limit << " 条" << std::endl;
         m_Count = 0;
     }
 

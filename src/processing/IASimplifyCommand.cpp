@@ -99,26 +99,26 @@ bool TriangleCorners(CBrepFace* face, const VertexNumbers& numbers, int corners[
         first = face->GetLoopList().GetAt(0)->GetFirstHalfEdge();
     }
     if (!first) {
-        *why = "has no corners";
+        *why = "没有角";
         return false;
     }
     CBrepHalfEdge* h = first;
     int count = 0;
     do {
         if (count == 3) {
-            *why = "has more than three corners";
+            *why = "多于三个角";
             return false;
         }
         corners[count] = numbers.Of(h->GetVertex());
         if (corners[count] < 0) {
-            *why = "uses a vertex that is not in the solid";
+            *why = "用到不在实体中的顶点";
             return false;
         }
         ++count;
         h = h->GetNext();
     } while (h && h != first);
     if (!h || count != 3) {
-        *why = h ? "has fewer than three corners" : "has an open corner ring";
+        *why = h ? "少于三个角" : "角环没有闭合";
         return false;
     }
     return true;
@@ -144,8 +144,8 @@ bool CIASimplifyCommand::ExtractMesh() {
         std::string why;
         if (!TriangleCorners(face, numbers, corners, &why)) {
             ClearInput();
-            platform::AppMessageBox("Cannot simplify the model: face " + std::to_string(i) + " " +
-                                    why + ". Simplification works on triangle meshes only.");
+            platform::AppMessageBox("无法简化模型: 面 " + std::to_string(i) + " " +
+                                    why + "。简化只适用于三角网格。");
             return false;
         }
         for (int c : corners) m_FaceVertexIndices.Add(c);

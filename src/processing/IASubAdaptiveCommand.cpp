@@ -11,8 +11,8 @@
 #include "platform/MessageBox.h"
 
 const char* const CIASubAdaptiveCommand::kNotTrianglesMessage =
-    "Adaptive subdivision works on triangle meshes only: the model has faces that are not "
-    "triangles and is left as it is.";
+    "自适应细分只适用于三角网格: 模型中有不是三角形的面，"
+    "模型保持不变。";
 
 CIASubAdaptiveCommand::CIASubAdaptiveCommand()
     : m_pSolid(nullptr), m_nSplitCount(0), m_fAreaThreshold(0.0f) {}

@@ -40,8 +40,8 @@ long long RunPrioritySwaps(Owner& owner, CMANBrepElementManager* manager, CBrepS
     CDeferredSolidLists lists(manager, solid);
     while (!stack.IsEmpty() && stack.Top().key > threshold) {
         if (swaps >= limit) {
-            std::cout << name << ": stopped after " << swaps
-                      << " edge swaps; edges are being swapped back and forth." << std::endl;
+            std::cout << name << ": 交换 " << swaps
+                      << " 次边后停止，边在来回交换。" << std::endl;
             break;
         }
         const uint32_t id = stack.Top().id;

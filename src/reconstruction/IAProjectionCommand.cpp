@@ -95,7 +95,7 @@ void CIAProjectionCommand::Execute() {
     if (!LoadPointCloud()) return;
     NormalizePointCloud();
     if (!MakeOutputFolder()) {
-        platform::ReportRefusal(std::string("Cannot make the folder ") + kOutputFolder + "!");
+        platform::ReportRefusal("无法建立文件夹 " + platform::ResolveDataPath(kOutputFolder) + "!");
         return;
     }
     std::string matrixLines;
@@ -104,7 +104,7 @@ void CIAProjectionCommand::Execute() {
     // The parameters describe exactly the pictures written, also when a
     // picture could not be written; no picture, no parameter file.
     if (nWritten > 0 && !WriteParameters(matrixLines, nWritten)) {
-        platform::ReportRefusal(std::string("Cannot write ") + kParamFile + "!");
+        platform::ReportRefusal("无法写入 " + platform::ResolveDataPath(kParamFile) + "!");
     }
 }
 
@@ -141,14 +141,14 @@ std::string CIAProjectionCommand::MatrixLine(const kzMatrix44d& m) {
 bool CIAProjectionCommand::DrawViews(std::string& matrixLines, int& nWritten) {
     CurrentContext context(m_pView);
     if (!context.IsCurrent()) {
-        platform::ReportRefusal("Cannot draw the projections: the OpenGL context of the view cannot be used!");
+        platform::ReportRefusal("无法绘制投影: 视图的 OpenGL 上下文不可用!");
         return false;
     }
     SavedGLState saved;
     COffscreenFramebuffer target;
     std::string error;
     if (!target.Create(kPictureWidth, kPictureHeight, &error)) {
-        platform::ReportRefusal("Cannot draw the projections: " + error + "!");
+        platform::ReportRefusal("无法绘制投影: " + error + "!");
         return false;
     }
     const platform::GLSurface* pSurface = m_pView->GetHDC();
@@ -167,7 +167,7 @@ bool CIAProjectionCommand::DrawViews(std::string& matrixLines, int& nWritten) {
             int nReserved = 0;
             if (platform::ImageWriter(platform::ResolveDataPath(name).c_str(), pixels.data(),
                                       kPictureWidth, kPictureHeight, 3, &nReserved) != 1) {
-                platform::ReportRefusal("Cannot write " + name + "!");
+                platform::ReportRefusal("无法写入 " + platform::ResolveDataPath(name) + "!");
                 return false;
             }
             matrixLines += MatrixLine(rotation);

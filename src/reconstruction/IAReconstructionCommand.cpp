@@ -53,7 +53,7 @@ struct BufferFree {
 // (a FIFO would block the open); true when the name may be opened.
 bool AcceptsInput(const std::string& name) {
     if (!platform::IsOtherThanRegularFile(platform::ResolveDataPath(name))) return true;
-    platform::ReportRefusal(name + " 不是普通文件（管道、设备或文件夹），未读取。");
+    platform::ReportRefusal(platform::ResolveDataPath(name) + " 不是普通文件（管道、设备或文件夹），未读取。");
     return false;
 }
 
@@ -70,7 +70,7 @@ platform::ScannedInt::Result ScanCameraInt(std::FILE* file, const std::string& n
                                            int& value) {
     const platform::ScannedInt scanned = platform::ScanInt(file, 10);
     if (scanned.result == platform::ScannedInt::kOutOfRange)
-        platform::ReportRefusal(name + " 中的" + what + " " + scanned.text + " 超出范围，未读取。");
+        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的" + what + " " + scanned.text + " 超出范围，未读取。");
     value = scanned.value;
     return scanned.result;
 }
@@ -117,7 +117,7 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     if (!AcceptsInput(name)) return false;
     FilePtr file(platform::OpenRegularFile(platform::ResolveDataPath(name)));
     if (!file) {
-        platform::ReportRefusal("Cannot open " + name + "!");
+        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(name) + "!");
         return false;
     }
     using platform::ScannedInt;
@@ -125,7 +125,7 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     const ScannedInt::Result count = ScanCameraInt(file.get(), name, "图像数", nCount);
     if (count == ScannedInt::kOutOfRange) return false;
     if (count != ScannedInt::kRead || nCount < 0 || nCount > kMaxImages) {
-        platform::ReportRefusal("Bad image count in " + name + "!");
+        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的图像数有误!");
         return false;
     }
     const ScannedInt::Result width = ScanCameraInt(file.get(), name, "图像宽度", nWidth);
@@ -135,7 +135,7 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     if (width != ScannedInt::kRead || height != ScannedInt::kRead || nWidth < 1 || nHeight < 1 ||
         nWidth > kMaxImageSide || nHeight > kMaxImageSide ||
         static_cast<long long>(nWidth) * nHeight > kMaxImagePixels) {
-        platform::ReportRefusal("Bad image size in " + name + "!");
+        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的图像大小有误!");
         return false;
     }
     CDSList<kzMatrix44d> matrices;
@@ -144,13 +144,13 @@ bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
         float values[16];
         for (float& value : values) {
             if (std::fscanf(file.get(), "%f", &value) != 1) {
-                platform::ReportRefusal("Missing camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                platform::ReportRefusal(platform::ResolveDataPath(name) + " 中缺少第 " + std::to_string(i + 1) + " 个相机矩阵!");
                 return false;
             }
             // A number beyond single precision would carry NaN into the grid
             // and the splats.
             if (!std::isfinite(value)) {
-                platform::ReportRefusal("Bad camera matrix " + std::to_string(i + 1) + " in " + name + "!");
+                platform::ReportRefusal(platform::ResolveDataPath(name) + " 中第 " + std::to_string(i + 1) + " 个相机矩阵有误!");
                 return false;
             }
         }
@@ -172,7 +172,7 @@ bool CIAReconstructionCommand::CheckSliceImages() const {
         if (!AcceptsInput(name)) return false;
         FilePtr file(platform::OpenRegularFile(platform::ResolveDataPath(name)));
         if (!file) {
-            platform::ReportRefusal("Cannot open " + name + "!");
+            platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(name) + "!");
             return false;
         }
     }
@@ -210,12 +210,12 @@ bool CIAReconstructionCommand::LoadSliceImage(int i, std::vector<unsigned char>&
         platform::ImageReader(platform::ResolveDataPath(name).c_str(), &nWidth, &nHeight, nullptr,
                               &nComponents, nullptr, ImageBufferAlloc));
     if (!buffer) {
-        std::cout << "Cannot read image " << name << ", skipped." << std::endl;
+        std::cout << "无法读取图像 " << platform::ResolveDataPath(name) << "，已跳过。" << std::endl;
         return false;
     }
     if (nWidth != m_nImageWidth || nHeight != m_nImageHeight || nComponents != 3) {
-        std::cout << "Image " << name << " is " << nWidth << " x " << nHeight << ", not "
-                  << m_nImageWidth << " x " << m_nImageHeight << ", skipped." << std::endl;
+        std::cout << "图像 " << platform::ResolveDataPath(name) << " 为 " << nWidth << " x " << nHeight << "，不是 "
+                  << m_nImageWidth << " x " << m_nImageHeight << "，已跳过。" << std::endl;
         return false;
     }
     pixels.assign(buffer.get(), buffer.get() + static_cast<size_t>(nWidth) * nHeight * 3);
@@ -232,7 +232,7 @@ void CIAReconstructionCommand::ExtractMarkerPixels(const unsigned char* pPixels,
     std::string why;
     if (!MakeMarkerSplat(m_nImageWidth, m_nImageHeight, pPixels, m_CameraMatrices.GetAt(i - 1),
                          splat, why)) {
-        std::cout << "No splat from image " << i << ": " << why << "." << std::endl;
+        std::cout << "图像 " << i << " 没有生成分割面: " << why << "。" << std::endl;
         return;
     }
     if (m_pSceneManager != nullptr) m_pSceneManager->GetSplatList().Add(splat);
@@ -271,7 +271,7 @@ bool CIAReconstructionCommand::WritePointDistances() const {
                                 static_cast<double>(m_PointDistances.GetAt(n))) > 0;
     }
     if (file && std::fclose(file.release()) != 0) bWritten = false;
-    if (!bWritten) platform::ReportRefusal(std::string("Cannot write ") + kDistanceFile + "!");
+    if (!bWritten) platform::ReportRefusal("无法写入 " + platform::ResolveDataPath(kDistanceFile) + "!");
     return bWritten;
 }
 
@@ -333,7 +333,7 @@ void CIAReconstructionCommand::BuildSolidFromTriangles() {
     std::cout << "fv.Size(): " << corners.Size() << std::endl;
     std::cout << "fn.Size(): " << counts.Size() << std::endl;
     if (counts.Size() == 0) {
-        std::cout << "No triangle to build a solid from." << std::endl;
+        std::cout << "没有可建立实体的三角形。" << std::endl;
         return;
     }
     m_pSolid = m_pElementManager->BuildSolidWithMaterial(vertices, corners, counts, true);
@@ -367,7 +367,7 @@ void CIAReconstructionCommand::ShowDistanceField(const CSignedDistanceGrid& grid
 
 bool CIAReconstructionCommand::SaveUnitize() {
     if (m_pSolid == nullptr || m_pElementManager == nullptr) {
-        platform::ReportRefusal("There is no solid to normalise!");
+        platform::ReportRefusal("没有可归一化的实体!");
         return false;
     }
     float cx = 0, cy = 0, cz = 0;
@@ -378,7 +378,7 @@ bool CIAReconstructionCommand::SaveUnitize() {
     bool bWritten = file && std::fprintf(file.get(), "%f %f %f %f\n", cx, cy, cz, fScale) > 0 &&
                     std::fprintf(file.get(), "%d %d \n", 1, 1) > 0;
     if (file && std::fclose(file.release()) != 0) bWritten = false;
-    if (!bWritten) platform::ReportRefusal(std::string("Cannot write ") + kUnitizeFile + "!");
+    if (!bWritten) platform::ReportRefusal("无法写入 " + platform::ResolveDataPath(kUnitizeFile) + "!");
     return bWritten;
 }
 

@@ -84,7 +84,7 @@ void CIAReconstructionSmoothCommand::IncrementalConnect() {
     uint32_t seedFaceID = 0;
     CBrepFace* pFace = BuildSeedFace(seedFaceID);
     if (pFace == nullptr) {
-        const char text[] = "No seed triangle: no model face holds three foot points that make one.";
+        const char text[] = "没有种子三角形: 模型上没有一个面含有能构成种子三角形的三个垂足点。";
         std::cout << text << std::endl;
         platform::AppMessageBox(text);
         return;
@@ -127,7 +127,7 @@ CBrepFace* CIAReconstructionSmoothCommand::BuildSeedFace(uint32_t& seedFaceID) {
             }
         }
     }
-    GS_ASSERT(pModelFace != nullptr);
+    // No face holds a seed: the caller says so to the user.
     if (pModelFace == nullptr) return nullptr;
 
     const kzVec3d a = feet.GetAt(s), b = feet.GetAt(t), c = feet.GetAt(u);

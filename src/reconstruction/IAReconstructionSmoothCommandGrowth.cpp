@@ -209,7 +209,7 @@ bool CIAReconstructionSmoothCommand::SaveSmoothEnvironment() const {
     platform::FilePtr file(
         std::fopen(platform::ResolveDataPath(kEnvironmentFile).c_str(), "w"));
     if (!file) {
-        std::cout << "Cannot write " << kEnvironmentFile << "!" << std::endl;
+        std::cout << "无法写入 " << platform::ResolveDataPath(kEnvironmentFile) << "!" << std::endl;
         return false;
     }
     std::FILE* out = file.get();

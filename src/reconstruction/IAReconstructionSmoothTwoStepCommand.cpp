@@ -12,6 +12,7 @@
 #include "interaction/Workspace.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
+#include "platform/DataPath.h"
 #include "platform/MessageBox.h"
 #include "platform/TickCount.h"
 #include "processing/MeshChecks.h"
@@ -37,6 +38,10 @@ void CIAReconstructionSmoothTwoStepCommand::RegisterContinuation() {
     operations.pfnRefineOnce = Continue<&CIAReconstructionSmoothTwoStepCommand::RefineOnce>;
     operations.pfnUpdateMesh = Continue<&CIAReconstructionSmoothTwoStepCommand::UpdateMesh>;
     operations.pfnRestoreMesh = Continue<&CIAReconstructionSmoothTwoStepCommand::RestoreMesh>;
+    operations.pfnWentThrough = [](const CIACommand* command) {
+        auto* twoStep = dynamic_cast<const CIAReconstructionSmoothTwoStepCommand*>(command);
+        return twoStep != nullptr && twoStep->HasModel();
+    };
     CWorkspace::RegisterTwoStepOperations(operations);
 }
 
@@ -75,10 +80,10 @@ void CIAReconstructionSmoothTwoStepCommand::Execute() {
     // leaves the model and the overlays as they were.
     if (!LoadPointCloud()) return;
     if (m_Points.Size() < kCandidates) {
-        platform::AppMessageBox("The point cloud " + std::string(kCloudFile) + " holds " +
+        platform::AppMessageBox("点云文件 " + platform::ResolveDataPath(kCloudFile) + " 只有 " +
                                 std::to_string(m_Points.Size()) +
-                                " points; the two-step command needs at least " +
-                                std::to_string(kCandidates) + ".");
+                                " 个点，两步对应算法至少需要 " +
+                                std::to_string(kCandidates) + " 个。");
         m_Points.RemoveAll();
         return;
     }

@@ -167,7 +167,7 @@ CLoopEigenStructure** CIASmoothCommand::LoadLoopEigenStructure(int& nMax) {
     std::string error;
     CLoopEigenStructure** table =
         ::LoadLoopEigenStructure(platform::ResolveDataPath(kLoopEigenStructureFile), nMax, &error);
-    if (!table) std::cout << "No Loop eigenstructure table: " << error << '\n';
+    if (!table) std::cout << "没有 Loop 特征结构表: " << error << '\n';
     return table;
 }
 

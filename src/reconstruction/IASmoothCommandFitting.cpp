@@ -26,7 +26,7 @@ using platform::FilePtr;
 FilePtr OpenForWriting(const char* path) {
     const std::string resolved = platform::ResolveDataPath(path);
     FilePtr file(std::fopen(resolved.c_str(), "w"));
-    if (!file) std::cout << "Cannot write " << resolved << '\n';
+    if (!file) std::cout << "无法写入 " << resolved << '\n';
     return file;
 }
 
@@ -116,15 +116,15 @@ void CIASmoothCommand::FitLoopSurface() {
 
 bool CIASmoothCommand::InitFittingSystem() {
     if (!m_pSolid || m_pSolid->GetVertexList().Size() == 0) {
-        std::cout << "No model to fit.\n";
+        std::cout << "没有可拟合的模型。\n";
         return false;
     }
     if (!m_pEigenStructures) {
-        std::cout << "Cannot fit a Loop surface without the eigenstructure table.\n";
+        std::cout << "没有特征结构表，无法拟合 Loop 曲面。\n";
         return false;
     }
     if (m_Points.Size() == 0) {
-        std::cout << "Cannot fit a Loop surface without a point cloud.\n";
+        std::cout << "没有点云，无法拟合 Loop 曲面。\n";
         return false;
     }
     CDSList<CBrepVertex*>& vertices = m_pSolid->GetVertexList();
@@ -229,11 +229,11 @@ bool CIASmoothCommand::AssembleFittingSystem() {
     }
     ReleasePointCloudKdTree();
     if (skipped > 0)
-        std::cout << skipped << " faces have no Loop patch (border, not a triangle or valence beyond "
-                  << m_nMaxValence << ")\n";
+        std::cout << skipped << " 个面没有 Loop 曲面片（在边界上、不是三角形或价超过 "
+                  << m_nMaxValence << "）\n";
     const int S = m_SamplePoints.Size();
     if (S == 0) {
-        std::cout << "No face of the model can be fitted.\n";
+        std::cout << "模型没有可拟合的面。\n";
         return false;
     }
     // Only the stored entries: the others are zero and stay unstored.
@@ -247,7 +247,7 @@ bool CIASmoothCommand::AssembleFittingSystem() {
 
 void CIASmoothCommand::SmoothByEnergy() {
     if (!m_pSolid || m_pSolid->GetVertexList().Size() == 0 || m_Points.Size() == 0) {
-        std::cout << "Energy smoothing needs a model and a point cloud.\n";
+        std::cout << "能量光顺需要模型和点云。\n";
         return;
     }
     for (int pass = 0; pass < 2; ++pass) {

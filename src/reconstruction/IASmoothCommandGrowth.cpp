@@ -64,7 +64,7 @@ void CIASmoothCommand::IncrementalConnect() {
     uint32_t seedFaceID = 0;
     CBrepFace* face = BuildSeedFace(seedFaceID);
     if (!face) {
-        std::cout << "No model face holds a seed triangle.\n";
+        std::cout << "模型上没有含种子三角形的面。\n";
         return;
     }
     m_SearchFaces.Add(face);
@@ -259,7 +259,7 @@ bool CIASmoothCommand::SaveSmoothEnvironment() const {
     const std::string path = platform::ResolveDataPath("data\\SmoothEnvionment.data");
     platform::FilePtr file(std::fopen(path.c_str(), "w"));
     if (!file) {
-        std::cout << "Cannot write " << path << '\n';
+        std::cout << "无法写入 " << path << '\n';
         return false;
     }
     FILE* f = file.get();

@@ -121,21 +121,21 @@ kzVec3d CIASmoothCommand::FindNearestPointInLeaf(const COCTNODE* node, const kzV
 bool CIASmoothCommand::LoadTriangulation() {
     const std::string path = platform::ResolveDataPath("Data\\result.txt");
     auto fail = [&](const std::string& why) {
-        std::cout << "Cannot build the triangulation of " << path << ": " << why << '\n';
+        std::cout << "无法由 " << path << " 建立三角网格: " << why << '\n';
         return false;
     };
     // Only a regular file: a FIFO would block the open.
     if (platform::IsOtherThanRegularFile(path)) return fail("不是普通文件（管道、设备或文件夹），未读取");
     platform::FilePtr file(platform::OpenRegularFile(path));
-    if (!file) return fail("the file cannot be opened");
-    if (!m_pElementManager || !m_pSceneManager) return fail("no model manager");
+    if (!file) return fail("文件无法打开");
+    if (!m_pElementManager || !m_pSceneManager) return fail("没有模型管理器");
     // Numbers are read wide: one beyond the int range is refused as written
     // instead of wrapping into another count or point.
     const platform::ScannedInt scannedCount = platform::ScanInt(file.get(), 0);
     if (scannedCount.result == platform::ScannedInt::kOutOfRange)
         return fail("三角形数 " + scannedCount.text + " 超出范围");
     const int count = scannedCount.value;
-    if (scannedCount.result != platform::ScannedInt::kRead || count < 0) return fail("no triangle count");
+    if (scannedCount.result != platform::ScannedInt::kRead || count < 0) return fail("没有三角形数");
     CDSList<int> corners, counts;
     for (int t = 0; t < count; ++t) {
         int index[3];
@@ -144,20 +144,20 @@ bool CIASmoothCommand::LoadTriangulation() {
             if (scanned.result == platform::ScannedInt::kOutOfRange)
                 return fail("三角形 " + std::to_string(t + 1) + " 中的点号 " + scanned.text + " 超出范围");
             if (scanned.result != platform::ScannedInt::kRead)
-                return fail("triangle " + std::to_string(t + 1) + " is missing or malformed");
+                return fail("三角形 " + std::to_string(t + 1) + " 缺失或格式有误");
             i = scanned.value;
         }
         for (int i : index) {
             if (i < 0 || i >= m_Points.Size())
-                return fail("triangle " + std::to_string(t + 1) + " names point " + std::to_string(i) +
-                            ", beyond the cloud");
+                return fail("三角形 " + std::to_string(t + 1) + " 指向点 " + std::to_string(i) +
+                            "，超出点云");
             corners.Add(i + 1);
         }
         counts.Add(3);
     }
     CDSList<kzVec3d> positions = m_Points;
     CBrepSolid* solid = m_pElementManager->BuildSolid(positions, corners, counts, false);
-    if (!solid) return fail("the triangles do not make a solid");
+    if (!solid) return fail("这些三角形构不成实体");
     CSceneLeaf* leaf = m_pSceneManager->CreateLeaf();
     leaf->SetSolid(solid);
     solid->UpdateNormals();

@@ -51,11 +51,11 @@ CLoopEigenStructure** LoadLoopEigenStructure(const std::string& path, int& nMax,
     // Only a regular file: a FIFO would block the command's constructor.
     if (platform::IsOtherThanRegularFile(path)) return fail(path + " 不是普通文件（管道、设备或文件夹），未读取");
     FilePtr file(platform::OpenRegularFile(path));
-    if (!file) return fail("cannot open " + path);
+    if (!file) return fail("无法打开 " + path);
     int32_t announced = 0;
-    if (std::fread(&announced, sizeof announced, 1, file.get()) != 1) return fail(path + " is empty");
+    if (std::fread(&announced, sizeof announced, 1, file.get()) != 1) return fail(path + " 是空的");
     if (announced < 3 || announced > kLoopEigenMaxValenceLimit)
-        return fail(path + " announces the largest valence " + std::to_string(announced));
+        return fail(path + " 声明的最大价为 " + std::to_string(announced));
     // A file shorter than its records is refused before they are allocated.
     struct stat info {};
     if (::fstat(fileno(file.get()), &info) == 0 && info.st_size < 4 + TableBytes(announced))

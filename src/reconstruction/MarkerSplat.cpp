@@ -10,7 +10,7 @@ bool MakeMarkerSplat(int nWidth, int nHeight, const unsigned char* pPixels,
                      const kzMatrix44d& camera, CSplat& splat, std::string& why) {
     const MarkerSpan span = FindMarkerSpan(nWidth, nHeight, pPixels);
     if (!span.bFound) {
-        why = "no marker pixel is left after filtering";
+        why = "滤波后没有剩下标记像素";
         return false;
     }
     const float sx = static_cast<float>(nWidth / (1.0 - (-1.0)));
@@ -26,7 +26,7 @@ bool MakeMarkerSplat(int nWidth, int nHeight, const unsigned char* pPixels,
     try {
         inverse.Invert();
     } catch (const CExcpSingularMatrix&) {
-        why = "its camera matrix is singular";
+        why = "它的相机矩阵是奇异的";
         return false;
     }
     CSplat result;
@@ -35,11 +35,11 @@ bool MakeMarkerSplat(int nWidth, int nHeight, const unsigned char* pPixels,
         try {
             p = kzMatrix44d::TransformPoint(inverse, corners[c]);
         } catch (const CExcpDivideZero&) {
-            why = "a corner maps to infinity";
+            why = "有一个角映射到无穷远";
             return false;
         }
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            why = "a corner maps to infinity";
+            why = "有一个角映射到无穷远";
             return false;
         }
         result.m_Corners[c] = kzVec3d(p.x, p.y, p.z);

@@ -19,8 +19,8 @@ namespace recon {
 
 namespace {
 
-// "点云大小: " in the console's code page (GBK).
-const char kCloudSizeLine[] = "\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: ";
+// Console lines are UTF-8, the code page of this platform's consoles.
+const char kCloudSizeLine[] = "点云大小: ";
 
 using platform::FilePtr;
 
@@ -122,7 +122,7 @@ bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, C
     }
     FilePtr file(platform::OpenRegularFile(path));
     if (!file) {
-        Complain("Cannot open the point cloud file " + path + "!");
+        Complain("无法打开点云文件 " + path + "!");
         return false;
     }
     // The count is read wide: one beyond the int range must not wrap into a
@@ -137,15 +137,15 @@ bool LoadPointCloud(const CloudFileOptions& options, CDSList<kzVec3d>& points, C
     CDSList<kzVec3d> read;
     const bool bFinite = ReadRecords(file.get(), nDeclared, options.bNameTokens, read);
     const std::string why =
-        bFinite ? "" : " (point " + std::to_string(read.Size() + 1) + " is beyond single precision)";
+        bFinite ? "" : "（第 " + std::to_string(read.Size() + 1) + " 个点超出单精度范围）";
     if (read.Size() == 0) {
-        Complain("The point cloud file " + path + " holds no point" + why + "!");
+        Complain("点云文件 " + path + " 中没有点" + why + "!");
         return false;
     }
     if (read.Size() < nDeclared) {
-        Complain("The point cloud file " + path + " announces " + std::to_string(nDeclared) +
-                     " points but holds only " + std::to_string(read.Size()) + " complete ones" + why +
-                     "; using those.",
+        Complain("点云文件 " + path + " 声明 " + std::to_string(nDeclared) +
+                     " 个点，但只有 " + std::to_string(read.Size()) + " 个完整的点" + why +
+                     "；就用这些点。",
                  platform::kMbOk | platform::kMbIconWarning);
     }
     points.Append(read);

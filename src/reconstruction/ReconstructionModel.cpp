@@ -16,7 +16,7 @@ CBrepSolid* FindModel(CMANSceneManager* scene, bool bReport) {
         solid = leaf ? leaf->GetSolid() : nullptr;
     }
     if (!solid && bReport) {
-        const char text[] = "No model to work on: import a model first.";
+        const char text[] = "没有可处理的模型: 请先导入模型。";
         std::cout << text << '\n';
         platform::AppMessageBox(text);
     }

@@ -43,6 +43,11 @@ QString SaveScreenshot(const QString& name);
 // loop), then lets the caller's modal call return.
 void WhenModal(std::function<void(QWidget*)> action);
 
+// The program as its main runs it, closed after start-up by 文件 > 退出
+// (way "exit") or the window's close button ("close"); returns the exit
+// code. Run by the test binary in a child process (--closing-child=way).
+int RunClosingChild(const QString& way);
+
 class GuiApp : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "GuiFixture.h"
 #include "platform/qt/QtGLWindow.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     platform::SetDefaultSurfaceFormat();
     QApplication application(argc, argv);
+    const QString closing = QStringLiteral("--closing-child=");
+    if (argc == 2 && QString::fromLocal8Bit(argv[1]).startsWith(closing))
+        return guitest::RunClosingChild(QString::fromLocal8Bit(argv[1]).mid(closing.size()));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

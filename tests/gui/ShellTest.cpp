@@ -2,6 +2,8 @@
 // the About box and the framework's File commands.
 
 #include <QContextMenuEvent>
+#include <QProcess>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -156,6 +158,84 @@ TEST_F(Shell, ConsoleWindowShowsTheLinesOfStdout)
     QTRY_VERIFY(shows(late, QStringLiteral("console line 599")));
     EXPECT_LE(console->blockCount(), 500);
     EXPECT_FALSE(shows(*console, QStringLiteral("console line 99")));
+
+    // Console lines are UTF-8.
+    std::printf("点云大小: 20000\n");
+    std::fflush(stdout);
+    QTRY_VERIFY(shows(*console, QStringLiteral("点云大小: 20000")));
+}
+
+// 文件 > 退出 and the main window's close button end the program: the
+// process, started as the program's main starts it, comes to an end by
+// itself, and the console window is closed with the main window.
+TEST(Exit, ExitAndTheCloseButtonEndTheProgramWithItsConsole)
+{
+    for (const char* way : {"exit", "close"}) {
+        SCOPED_TRACE(way);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--closing-child=") + QString::fromLatin1(way)});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        const bool ended = child.waitForFinished(30000);
+        if (!ended)
+            child.kill();
+        ASSERT_TRUE(ended) << "the program kept running";
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << "99: still running after the close, 98: console left open";
+    }
+}
+
+namespace guitest {
+
+int RunClosingChild(const QString& way)
+{
+    CGemsurfApp app;
+    if (!app.InitInstance())
+        return 1;
+    CDebugOutputWindow* console = app.GetConsoleWindow();
+    QTimer::singleShot(500, [&] {
+        if (way == QStringLiteral("exit"))
+            app.GetMainWnd()->RouteCommand(ID_APP_EXIT);
+        else
+            app.GetMainWnd()->close();
+    });
+    // What keeps running past the close is stopped and reported.
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); });
+    const int result = QApplication::exec();
+    if (result == 0 && console->isVisible())
+        return 98;
+    app.ExitInstance();
+    return result;
+}
+
+}  // namespace guitest
+
+// A command that prints 300,000 lines on the window's thread (the two-step
+// fit of a large model prints about that many) does not freeze the program
+// after it ends: a timer started at the command's end fires within a
+// second, and the console shows the last line among the 500 it keeps.
+TEST_F(Shell, ConsoleWindowDoesNotHoldTheProgramUpAfterALongCommand)
+{
+    CDebugOutputWindow* console = App().GetConsoleWindow();
+    constexpr int kLines = 300000;
+    for (int i = 0; i < kLines; ++i)
+        std::printf("%d\n", i);
+    std::fflush(stdout);
+
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    qint64 answered = -1;
+    QTimer::singleShot(0, [&] { answered = sinceEnd.elapsed(); });
+    QTRY_VERIFY_WITH_TIMEOUT(answered >= 0, 60000);
+    std::fprintf(stderr, "event loop answered %lld ms after a command that printed %d lines\n",
+                 static_cast<long long>(answered), kLines);
+    RecordProperty("answer_ms", static_cast<int>(answered));
+    EXPECT_LT(answered, 1000);
+
+    const QString last = QString::number(kLines - 1);
+    QTRY_VERIFY(console->toPlainText().endsWith(last));
+    EXPECT_LE(console->blockCount(), 500);
 }
 
 // Qt's own dialogs speak the program's language: Qt's Simplified Chinese
@@ -241,14 +321,10 @@ TEST_F(Shell, SaveAsWritesAnEmptyFileAndOpenOnlyTakesTheName)
 {
     QTemporaryDir dir;
     QString saved = dir.filePath(QStringLiteral("model.gsf"));
-    {
-        QFile old(saved);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old content");
-    }
     platform::HeadlessFileDialog().ScriptPath(platform::FromQString(saved));
     EXPECT_TRUE(Command(ID_FILE_SAVE_AS));
-    EXPECT_EQ(QFileInfo(saved).size(), 0) << "truncated, nothing written";
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(QFileInfo(saved).size(), 0) << "created, nothing written";
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("model.gsf - Gemsurf"));
     ASSERT_FALSE(App().RecentFiles().empty());
     EXPECT_EQ(App().RecentFiles().front(), QFileInfo(saved).absoluteFilePath());
@@ -278,6 +354,55 @@ TEST_F(Shell, SaveAsWritesAnEmptyFileAndOpenOnlyTakesTheName)
     // The recent entry reopens the first file.
     EXPECT_TRUE(Command(ID_FILE_MRU_FILE1 + 1));
     EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("model.gsf - Gemsurf"));
+}
+
+// The document stores no model: Save and Save As never write over a file
+// that holds something, say the user's model opened with File Open. They
+// refuse with a pointer to the export and leave the file as it was; an
+// empty file is still saved.
+TEST_F(Shell, SaveRefusesToEmptyAFileThatHoldsSomething)
+{
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("user.obj"));
+    const QByteArray content("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    {
+        QFile file(model);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(model));
+    ASSERT_TRUE(Command(ID_FILE_OPEN));
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
+        if (id == ID_FILE_SAVE_AS)
+            platform::HeadlessFileDialog().ScriptPath(platform::FromQString(model));
+        platform::Headless().ClearHistory();
+        EXPECT_TRUE(Command(id));
+        EXPECT_EQ(bytes(model), content) << id;
+        ASSERT_EQ(platform::Headless().History().size(), 1u) << id;
+        const std::string& text = platform::Headless().History()[0].text;
+        EXPECT_NE(text.find("文档不含模型数据"), std::string::npos) << text;
+        EXPECT_NE(text.find("文件 > 导出"), std::string::npos) << text;
+        EXPECT_NE(text.find(platform::FromQString(model)), std::string::npos) << text;
+    }
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("user.obj - Gemsurf"));
+
+    // An empty file is saved (and stays empty); a folder is refused.
+    const QString empty = dir.filePath(QStringLiteral("empty.gsf"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(empty));
+    platform::Headless().ClearHistory();
+    EXPECT_TRUE(Command(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(platform::Headless().History().empty());
+    EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("empty.gsf - Gemsurf"));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    platform::HeadlessFileDialog().ScriptPath(platform::FromQString(dir.path()));
+    EXPECT_TRUE(Command(ID_FILE_SAVE_AS));
+    EXPECT_EQ(platform::Headless().History().size(), 1u);
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
 }
 
 TEST_F(Shell, OpenOfAMissingFileIsReportedAndChangesNothing)

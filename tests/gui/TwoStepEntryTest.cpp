@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "ReconstructionSession.h"
@@ -94,4 +95,23 @@ TEST_F(TwoStepEntry, FitsTheSphereToTheBunnyAndTheButtonsRefineRestoreAndUpdate)
     ASSERT_TRUE(Command(ID_FILE_NEW));
     Settle();
     EXPECT_FALSE(State(ID_TWOSTEP_REFINE).IsEnabled());
+}
+
+// A refused run leaves the buttons grey: without a model, and with a model
+// but no cloud to fit it to.
+TEST_F(TwoStepEntry, ARefusedRunLeavesTheButtonsDisabled) {
+    PrepareData({"bunny.txta", "sphere.obj"});
+    platform::Headless().ClearHistory();
+    ASSERT_TRUE(Command(ID_TWOSTEP_CORRESPONDENCE));
+    EXPECT_EQ(platform::Headless().History().size(), 1u) << "refused with a message";
+    for (int id : {ID_TWOSTEP_REFINE, ID_TWOSTEP_RESTORE, ID_TWOSTEP_UPDATE})
+        EXPECT_FALSE(State(id).IsEnabled()) << "no model " << id;
+
+    ASSERT_NE(ImportFile(Data().File("data/sphere.obj")), nullptr);
+    std::filesystem::remove(Data().File("data/bunny.txta"));
+    platform::Headless().ClearHistory();
+    ASSERT_TRUE(Command(ID_TWOSTEP_CORRESPONDENCE));
+    EXPECT_EQ(platform::Headless().History().size(), 1u) << "refused with a message";
+    for (int id : {ID_TWOSTEP_REFINE, ID_TWOSTEP_RESTORE, ID_TWOSTEP_UPDATE})
+        EXPECT_FALSE(State(id).IsEnabled()) << "no cloud " << id;
 }

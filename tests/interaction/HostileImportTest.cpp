@@ -144,15 +144,15 @@ TEST_F(HostileImportTest, RefusedImportsKeepTheLoadedModel)
     };
     const Case cases[] = {
         {"a coordinate of 39 digits", "v 0 0 0\nv " + std::string(39, '9') + " 0 0\nv 0 1 0\nf 1 2 3\n",
-         "Line 2: a coordinate is too large for single precision"},
+         "第 2 行: 坐标超出单精度范围"},
         {"a texture coordinate 1e39", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 1e39 0\nf 1 2 3\n",
-         "Line 4: a coordinate is too large"},
+         "第 4 行: 坐标超出单精度范围"},
         {"a face naming a vertex the file lacks", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n",
-         "names position 7"},
+         "指向位置 7"},
         {"faces naming texture coordinates the file lacks",
          "mtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl a\nf 1/1 2/2 3/3\n",
-         "names texture coordinate 1"},
-        {"no vertex at all", "f 1 2 3\n", "holds no vertex"},
+         "指向纹理坐标 1"},
+        {"no vertex at all", "f 1 2 3\n", "文件中没有顶点"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,12 +201,12 @@ TEST_F(HostileImportTest, RepeatedLinesAreReadOnceAndReportedOnceInAHundred)
     EXPECT_EQ(Library().GetImageList().Size(), 1);
     EXPECT_EQ(testsupport::CountOf(out.console, "Can not open the PPM file!"), 1);
     EXPECT_EQ(testsupport::CountOf(out.console, "Unknow token!"), 100);
-    EXPECT_NE(out.console.find("... and 150 more"), std::string::npos);
+    EXPECT_NE(out.console.find("……另有 150 条"), std::string::npos);
     // The first two faces close the triangle's three sides; each face after
     // them has no side left and is not attached: 2998 reports, 100 shown.
     EXPECT_EQ(Model()->GetFaceList().Size(), 2);
-    EXPECT_EQ(testsupport::CountOf(out.console, "is not attached"), 100);
-    EXPECT_NE(out.console.find("... and 2898 more"), std::string::npos) << out.console.substr(0, 2000);
+    EXPECT_EQ(testsupport::CountOf(out.console, "没有接上"), 100);
+    EXPECT_NE(out.console.find("……另有 2898 条"), std::string::npos) << out.console.substr(0, 2000);
 }
 
 // One face line repeated 300,000 times (ten million took 6.2 GB): the model
@@ -220,7 +220,7 @@ TEST_F(HostileImportTest, OneFaceRepeatedOverAndOverBuildsTwoFaces)
     // Nothing beyond them was made: the cube went with the import.
     EXPECT_EQ(Elements().GetFaceList().Size(), 2);
     EXPECT_EQ(Elements().GetHalfEdgeList().Size(), 6);
-    EXPECT_NE(out.console.find("... and 299898 more"), std::string::npos);
+    EXPECT_NE(out.console.find("……另有 299898 条"), std::string::npos);
 }
 
 }  // namespace

@@ -327,3 +327,48 @@ TEST_F(WorkspaceTest, EveryCommandAndTwoStepStepChangesTheModelRevision) {
 }
 
 }  // namespace
+
+// A headless program may destroy a workspace and the renderer it is bound to
+// in either order, and may bind a second workspace before either goes: the
+// one left never calls into the one gone (ASan and UBSan see any such call).
+TEST(WorkspaceViewBinding, EitherMayGoFirst) {
+    for (const bool viewFirst : {true, false}) {
+        SCOPED_TRACE(viewFirst ? "view first" : "workspace first");
+        auto view = std::make_unique<CGlint3DView>();
+        auto workspace = std::make_unique<CWorkspace>();
+        workspace->SetView(view.get());
+        ASSERT_EQ(view->GetWorkspace(), workspace.get());
+        if (viewFirst) {
+            view.reset();
+            EXPECT_EQ(workspace->GetView(), nullptr);
+            workspace.reset();
+        } else {
+            workspace.reset();
+            EXPECT_EQ(view->GetWorkspace(), nullptr);
+            view.reset();
+        }
+    }
+
+    // A, then B bound to the same renderer: A lets go of it at once.
+    auto view = std::make_unique<CGlint3DView>();
+    auto first = std::make_unique<CWorkspace>();
+    auto second = std::make_unique<CWorkspace>();
+    first->SetView(view.get());
+    second->SetView(view.get());
+    EXPECT_EQ(first->GetView(), nullptr);
+    EXPECT_EQ(view->GetWorkspace(), second.get());
+    view.reset();
+    EXPECT_EQ(second->GetView(), nullptr);
+    first.reset();
+    second.reset();
+
+    // A workspace moved to another renderer leaves the first one drawing nothing.
+    auto one = std::make_unique<CGlint3DView>();
+    auto other = std::make_unique<CGlint3DView>();
+    auto workspace = std::make_unique<CWorkspace>();
+    workspace->SetView(one.get());
+    workspace->SetView(other.get());
+    EXPECT_EQ(one->GetWorkspace(), nullptr);
+    workspace.reset();
+    EXPECT_EQ(other->GetWorkspace(), nullptr);
+}

@@ -258,7 +258,7 @@ TEST(Linbcg, RefusesIllegalItolAndMismatchedSizes)
         ::testing::internal::CaptureStdout();
         linbcg(c.a, c.at, c.n, s.b.data(), x.data(), 1, 1e-7, 200, &iter, &err);
         std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out.rfind("Error: linbcg", 0), 0u) << out;
+        EXPECT_EQ(out.rfind("错误: linbcg", 0), 0u) << out;
         EXPECT_EQ(iter, 0);
         EXPECT_EQ(err, 17.0);
         EXPECT_EQ(x, Vector(8, 0.25));

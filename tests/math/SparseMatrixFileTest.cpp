@@ -152,7 +152,7 @@ TEST_F(SparseMatrixFile, MalformedMatrixFilesAreRefused)
         WriteFile(path, c.text);
         platform::Headless().ClearHistory();
         EXPECT_FALSE(WithDialogAnswer(path, [&] { return m.OpenMatrixFile(); })) << c.what;
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Invalid Matrix File\n" + path}))
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"错误: 矩阵文件无效\n" + path}))
             << c.what;
         EXPECT_EQ(StoredText(m), "1\t1\n1\n0\t4\n") << c.what;
     }
@@ -169,10 +169,10 @@ TEST_F(SparseMatrixFile, MissingFilesAreReported)
     EXPECT_FALSE(WithDialogAnswer(unwritable, [&] { return m.StoreMatrixFile(); }));
     EXPECT_FALSE(WithDialogAnswer(unwritable, [&] { return CSparseMatrix::StoreVectorFile(v, 1); }));
     EXPECT_EQ(Messages(), (std::vector<std::string>{
-                              "Error: Cannot Open Matrix File\n" + missing,
-                              "Error: Cannot Open Vector File\n" + missing,
-                              "Error: Cannot Write Matrix File\n" + unwritable,
-                              "Error: Cannot Write Vector File\n" + unwritable,
+                              "错误: 无法打开矩阵文件\n" + missing,
+                              "错误: 无法打开向量文件\n" + missing,
+                              "错误: 无法写入矩阵文件\n" + unwritable,
+                              "错误: 无法写入向量文件\n" + unwritable,
                           }));
     EXPECT_EQ(m.GetRows(), 1);
     EXPECT_EQ(v[0], 5.0);
@@ -204,7 +204,7 @@ TEST_F(SparseMatrixFile, VectorRoundTripAndCapacity)
     // A file holding more values than the vector has room for is refused.
     double small[2] = {7.0, 7.0};
     EXPECT_EQ(WithDialogAnswer(path, [&] { return CSparseMatrix::OpenVectorFile(small, 2); }), -1);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Vector File Longer Than The Vector\n" + path}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"错误: 向量文件比向量长\n" + path}));
     EXPECT_EQ(small[0], 7.0);
     EXPECT_EQ(small[1], 7.0);
 }
@@ -217,7 +217,7 @@ TEST_F(SparseMatrixFile, MalformedVectorFilesAreRefused)
         double v[4] = {8.0, 8.0, 8.0, 8.0};
         platform::Headless().ClearHistory();
         EXPECT_EQ(WithDialogAnswer(path, [&] { return CSparseMatrix::OpenVectorFile(v, 4); }), -1) << text;
-        EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Invalid Vector File\n" + path})) << text;
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"错误: 向量文件无效\n" + path})) << text;
         EXPECT_EQ(v[0], 8.0) << text;
     }
 }

@@ -288,8 +288,8 @@ TEST(MtlParseTest, ColoursReportsAndKeysWithoutMaterial)
     EXPECT_EQ(1, f.elements.GetMaterialManager().GetMaterialList().Size());
     EXPECT_EQ(0, f.ImageCount());
     EXPECT_FALSE(f.reader->IsMapKdSeen());
-    EXPECT_EQ("Line: 1----Token: Ka stands before any newmtl and is ignored\n"
-              "Line: 2----Token: map_Kd stands before any newmtl and is ignored\n"
+    EXPECT_EQ("第 1 行: Ka 出现在任何 newmtl 之前，已忽略\n"
+              "第 2 行: map_Kd 出现在任何 newmtl 之前，已忽略\n"
               "Line: 5----Token: Ns\n"
               "Unknow token! Line: 9,Index: 2\n"
               "Line: 10----Token: illum\n",
@@ -396,12 +396,12 @@ TEST(ObjLoadTest, BadFilesAddNothing)
     };
     const Case cases[] = {
         {"missing file", nullptr, "Cannot open file!!\n"},
-        {"empty file", "", "no vertex"},
-        {"faces only", "f 1 2 3\n", "no vertex"},
-        {"index beyond the vertices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "Cannot build"},
-        {"index beyond int", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999\n", "Cannot build"},
-        {"relative index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", "Cannot build"},
-        {"empty face", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf\n", "Cannot build"},
+        {"empty file", "", "没有顶点"},
+        {"faces only", "f 1 2 3\n", "没有顶点"},
+        {"index beyond the vertices", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "无法建立实体"},
+        {"index beyond int", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999\n", "无法建立实体"},
+        {"relative index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", "无法建立实体"},
+        {"empty face", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf\n", "无法建立实体"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -154,7 +154,7 @@ TEST(ObjWriterTest, CornerOutsideTheSolidIsRefused)
     first->SetVisible(false);
     const std::string file = f.folder.Write("out.obj", "the user's file\n");
     EXPECT_FALSE(f.Save(file));
-    EXPECT_NE(std::string::npos, f.out.find("Object 2, face 0")) << f.out;
+    EXPECT_NE(std::string::npos, f.out.find("物体 2 的面 0")) << f.out;
     EXPECT_EQ("the user's file\n", fixtures::ReadBytes(file));
 }
 
@@ -167,7 +167,7 @@ TEST(ObjWriterTest, FilesThatCannotBeWrittenAreReported)
     EXPECT_EQ("The file " + noFolder + " was not opened\n", f.out);
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_FALSE(f.Save("/dev/full"));
-        EXPECT_EQ("The file /dev/full was not written completely\n", f.out);
+        EXPECT_EQ("文件 /dev/full 没有完整写入\n", f.out);
     }
 }
 

@@ -229,9 +229,9 @@ TEST(SolidBuilder, ImperfectFaceSetsBuildSoundSolids) {
     for (int i = 0; i < 6; ++i) fin.AddPosition(i, i * i, i % 2);
     for (std::vector<int> face : {std::vector<int>{1, 2, 3}, {2, 1, 4}, {1, 2, 5}, {2, 1, 6}})
         fin = flipped::Plus(fin, {face});
-    const std::string same = "Edge has two halfedges running the same way: ";
+    const std::string same = "边的两条半边同向: ";
     const std::string third = "Edge has already two halfedges: ";
-    const std::string repeats = " is not attached: it names a vertex more than once\n";
+    const std::string repeats = " 没有接上: 它多次用到同一个顶点\n";
     struct Case {
         const char* name;
         IndexedMesh mesh;
@@ -325,9 +325,9 @@ TEST(SolidBuilder, RepeatedFaceWithEverySideTakenIsLeftOut) {
         EXPECT_EQ(s->m_FaceList.Size(), c.attached);
         // Nothing is made for a face left out, so no ID is spent on it.
         EXPECT_EQ(m.GetFaceList().Size(), c.attached);
-        EXPECT_EQ(CountOf(out, "is not attached"), c.leftOut) << out;
+        EXPECT_EQ(CountOf(out, "没有接上"), c.leftOut) << out;
         for (int f = c.firstLeftOut; f < c.firstLeftOut + c.leftOut; ++f)
-            EXPECT_NE(out.find("face " + std::to_string(f) + " is not attached"), std::string::npos) << out;
+            EXPECT_NE(out.find("面 " + std::to_string(f) + " 没有接上"), std::string::npos) << out;
     }
 
     // The material groups follow the faces that were made.
@@ -400,7 +400,7 @@ TEST(SolidBuilder, BadCornerDataBuildsNothing) {
             else s = m.BuildSolidWithTexCoords(mesh.positions, corners, counts, texCoords, texIndices, false);
         });
         EXPECT_EQ(s, nullptr);
-        EXPECT_NE(out.find("Cannot build the solid: "), std::string::npos) << out;
+        EXPECT_NE(out.find("无法建立实体: "), std::string::npos) << out;
         EXPECT_EQ(m.GetSolidList().Size() + m.GetVertexList().Size() + m.GetHalfEdgeList().Size(), 0);
     }
 }

@@ -115,7 +115,7 @@ TEST(RefineMeshCommand, SwapLimitCanBeLowered) {
     command.SetSwapLimit(3);
     const std::string out = RunCommand(command, &model.manager, &model.scene, 1);
     EXPECT_EQ(command.GetSwapCount(), 3);
-    EXPECT_NE(out.find("stopped after 3 edge swaps"), std::string::npos);
+    EXPECT_NE(out.find("交换 3 次边后停止"), std::string::npos);
     EXPECT_EQ(model.manager.GetEdgeList().Size(), model.E() + 3);
 }
 

@@ -283,7 +283,7 @@ TEST(OptimizeSwaps, SymmetricMeshesEndWellUnderTheCap) {
         CIARefineMeshCommand command;
         const std::string out = Optimize(model, 1, &command);
         EXPECT_LT(command.GetSwapCount(), e) << name;
-        EXPECT_EQ(out.find("stopped after"), std::string::npos) << name << out;
+        EXPECT_EQ(out.find("次边后停止"), std::string::npos) << name << out;
         EXPECT_LE(command.GetEdgeStack().Top().key, 0.0) << name;
         EXPECT_TRUE(BrepIsValid(model.manager, model.solid, BrepCheckOptions())) << name;
     }

@@ -335,7 +335,7 @@ TEST(SimplifyCommand, ModelThatIsNotATriangleMeshIsRefusedUnchanged) {
     const std::string out = Simplify(s, 0.5f);
 
     ASSERT_EQ(platform::Headless().History().size(), 1u);
-    EXPECT_NE(platform::Headless().History()[0].text.find("triangle"), std::string::npos)
+    EXPECT_NE(platform::Headless().History()[0].text.find("三角网格"), std::string::npos)
         << platform::Headless().History()[0].text;
     EXPECT_EQ(out.find("sTriangles"), std::string::npos);
     EXPECT_EQ(s.Children(), 1);

@@ -91,7 +91,7 @@ TEST_F(EnergyFunction, SolvesAOneTriangleThreeHitSystemAsByHand) {
     WriteCloud(HandCloud());
     const std::string out = Run();
 
-    EXPECT_NE(out.find("\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: 4\n"
+    EXPECT_NE(out.find("点云大小: 4\n"
                        "There are 1points cannot find projection point..\n"
                        "Calculate project point ok..\n"
                        "The number of vertex: 4\n"
@@ -280,8 +280,8 @@ TEST_F(EnergyFunction, WithoutModelOrCloudNothingChanges) {
     m_Scene.GetRoot()->AddChild(m_Scene.CreateLeaf());
     Run();
     ASSERT_EQ(platform::Headless().History().size(), 2u);
-    EXPECT_NE(platform::Headless().History()[0].text.find("model"), std::string::npos);
-    EXPECT_NE(platform::Headless().History()[1].text.find("model"), std::string::npos);
+    EXPECT_NE(platform::Headless().History()[0].text.find("模型"), std::string::npos);
+    EXPECT_NE(platform::Headless().History()[1].text.find("模型"), std::string::npos);
     EXPECT_EQ(m_View.m_PointCloud.Size(), 1);
     m_Scene.Clear();
 

@@ -200,12 +200,14 @@ TEST_F(IncrementalConnectionTest, CheapestTriangleCostsItsTwoNewEdgesAndAHundred
 TEST_F(IncrementalConnectionTest, NoFaceWithFourFootPointsGivesNoSeedAndNoNewMesh) {
     // Each vertex lands on one face around it: at most three on a face.
     LoadModel(testsupport::meshes::Icosahedron());
+    testsupport::AssertRecorder asserts;
     const std::string console = Run(Vertices());
+    EXPECT_EQ(asserts.Count(), 0) << "a handled case";
     EXPECT_EQ(m_Command.GetNewSolid(), nullptr);
     EXPECT_EQ(m_View.m_pNewMesh, nullptr);
     EXPECT_EQ(m_Command.GetFrontEdges().Size(), 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{
-                              "No seed triangle: no model face holds three foot points that make one."});
+                              "没有种子三角形: 模型上没有一个面含有能构成种子三角形的三个垂足点。"});
     EXPECT_EQ(console.find("Set vIndex"), std::string::npos);
 }
 
@@ -230,7 +232,7 @@ TEST_F(IncrementalConnectionTest, WithoutModelOrCloudNothingChanges) {
     Captured([&] { command.Execute(); });
     EXPECT_EQ(command.GetPoints().Size(), 0);
     EXPECT_EQ(m_View.m_ProjectedPoints.Size(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"No model to work on: import a model first."});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"没有可处理的模型: 请先导入模型。"});
 }
 
 // ---- Growth -------------------------------------------------------------

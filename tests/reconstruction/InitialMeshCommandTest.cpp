@@ -187,13 +187,13 @@ TEST_F(InitialMeshCommand, MissingOrMalformedInputsChangeNothing) {
     };
     const std::string good = "1\n8 8\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
     const Case cases[] = {
-        {"no parameter file", "", true, true, "data\\bunny\\param.dat"},
+        {"no parameter file", "", true, true, "data/bunny/param.dat"},
         {"negative count", "-1\n8 8\n", true, true, "param.dat"},
         {"zero width", "1\n0 8\n", true, true, "param.dat"},
         {"huge size", "1\n100000 100000\n", true, true, "param.dat"},
-        {"short matrix", "1\n8 8\n1 0 0 0 0 1\n", true, true, "camera matrix 1"},
-        {"number beyond float", "1\n8 8\n1 0 0 0 0 1e39 0 0 0 0 1 0 0 0 0 1\n", true, true, "camera matrix 1"},
-        {"no image", good, false, true, "data\\bunny\\1.bmp"},
+        {"short matrix", "1\n8 8\n1 0 0 0 0 1\n", true, true, "第 1 个相机矩阵"},
+        {"number beyond float", "1\n8 8\n1 0 0 0 0 1e39 0 0 0 0 1 0 0 0 0 1\n", true, true, "第 1 个相机矩阵"},
+        {"no image", good, false, true, "data/bunny/1.bmp"},
         {"no cloud", good, true, false, "bunny.txta"},
     };
     for (const Case& c : cases) {
@@ -227,8 +227,8 @@ TEST_F(InitialMeshCommand, BadImagesAreSkippedWithALine) {
     m_Folder.Write("data/bunny/3.bmp", "not a picture");
     CIAReconstructionCommand command;
     const std::string out = Run(command);
-    EXPECT_NE(out.find("Image data\\bunny\\2.bmp is 60 x 60, not 120 x 120, skipped.\n"), std::string::npos);
-    EXPECT_NE(out.find("Cannot read image data\\bunny\\3.bmp, skipped.\n"), std::string::npos);
+    EXPECT_NE(out.find("图像 data/bunny/2.bmp 为 60 x 60，不是 120 x 120，已跳过。\n"), std::string::npos);
+    EXPECT_NE(out.find("无法读取图像 data/bunny/3.bmp，已跳过。\n"), std::string::npos);
     EXPECT_EQ(testsupport::CountOf(out, "Calculate 3D distance field ok..\n"), 1);
     EXPECT_EQ(testsupport::CountOf(out, "Current image = "), 3);
     EXPECT_EQ(m_View.m_PointCloud.Size(), 406);
@@ -241,7 +241,7 @@ TEST_F(InitialMeshCommand, SingularCameraGivesNoSplatButTheRunGoesOn) {
     WriteSphereData({Cameras()[0], singular});
     CIAReconstructionCommand command;
     const std::string out = Run(command);
-    EXPECT_NE(out.find("No splat from image 2: its camera matrix is singular.\n"), std::string::npos);
+    EXPECT_NE(out.find("图像 2 没有生成分割面: 它的相机矩阵是奇异的。\n"), std::string::npos);
     EXPECT_EQ(m_Scene.GetSplatList().Size(), 0);
     EXPECT_NE(m_View.m_pOctreeRoot, nullptr);
 }
@@ -402,7 +402,7 @@ TEST_F(InitialMeshCommand, NothingToWeldOrNormaliseIsSaidSo) {
     command.SetElementManager(&m_Elements);
     command.SetSceneManager(&m_Scene);
     const std::string out = testsupport::Captured([&] { command.BuildSolidFromTriangles(); });
-    EXPECT_NE(out.find("No triangle to build a solid from."), std::string::npos);
+    EXPECT_NE(out.find("没有可建立实体的三角形。"), std::string::npos);
     EXPECT_EQ(command.GetSolid(), nullptr);
     testsupport::Captured([&] { EXPECT_FALSE(command.SaveUnitize()); });
     EXPECT_EQ(platform::Headless().History().size(), 1u);

@@ -57,7 +57,7 @@ TEST_F(PointCloudFile, NormalisationExampleAndTheConsoleLine) {
     const std::string out = testsupport::Captured([&] {
         ASSERT_TRUE(recon::LoadPointCloud(Options(), points, nullptr));
     });
-    EXPECT_EQ(out, "\xB5\xE3\xD4\xC6\xB4\xF3\xD0\xA1: 3\n");  // "点云大小: 3" in GBK
+    EXPECT_EQ(out, "点云大小: 3\n");  // UTF-8, readable in the console
     EXPECT_DOUBLE_EQ(recon::NormalizePoints(points), 0.5);
     ExpectPoint(points.GetAt(0), -1, -0.5, 0);
     ExpectPoint(points.GetAt(1), 1, -0.5, 0);
@@ -100,7 +100,7 @@ TEST_F(PointCloudFile, ShortAndMalformedFilesKeepTheCompleteRecords) {
         ASSERT_EQ(points.Size(), complete) << text;
         ExpectPoint(points.GetAt(0), 1, 2, 3);
         ASSERT_EQ(platform::Headless().History().size(), 1u) << text;
-        EXPECT_NE(platform::Headless().History()[0].text.find("holds only " + std::to_string(complete)),
+        EXPECT_NE(platform::Headless().History()[0].text.find("只有 " + std::to_string(complete) + " 个完整的点"),
                   std::string::npos);
     }
 }

@@ -342,11 +342,11 @@ protected:
 
 TEST_F(ProjectionTest, BadPointFilesStopWithAMessageAndWriteNothing) {
     const struct { const char* text; const char* message; } cases[] = {
-        {nullptr, "Cannot open the point cloud file Data/man.data!"},
-        {"", "The point cloud file Data/man.data holds no point!"},
-        {"0\n", "The point cloud file Data/man.data holds no point!"},
-        {"-3\n", "The point cloud file Data/man.data holds no point!"},
-        {"2\nhead 0 x 0\nfoot 4 0 0\n", "The point cloud file Data/man.data holds no point!"},
+        {nullptr, "无法打开点云文件 Data/man.data!"},
+        {"", "点云文件 Data/man.data 中没有点!"},
+        {"0\n", "点云文件 Data/man.data 中没有点!"},
+        {"-3\n", "点云文件 Data/man.data 中没有点!"},
+        {"2\nhead 0 x 0\nfoot 4 0 0\n", "点云文件 Data/man.data 中没有点!"},
     };
     for (const auto& c : cases) {
         platform::Headless().ClearHistory();
@@ -403,8 +403,7 @@ TEST_F(ProjectionTest, ARunWithAContextThatCannotBeUsedWritesNothing) {
     command.SetView(&view);
     command.Execute();
     EXPECT_EQ(Messages(), std::vector<std::string>{
-                              "Cannot draw the projections: the OpenGL context of the view "
-                              "cannot be used!"});
+                              "无法绘制投影: 视图的 OpenGL 上下文不可用!"});
     EXPECT_FALSE(std::filesystem::exists(m_Folder.File("data1/1.bmp")));
     EXPECT_FALSE(std::filesystem::exists(m_Folder.File("data1/param.data")));
     view.DestroyContext();
@@ -415,7 +414,7 @@ TEST_F(ProjectionTest, APictureThatCannotBeWrittenStopsTheRunAndTheParametersMat
     m_Folder.AddFolder("data1/3.bmp");  // a folder where picture 3 should go
     ProjectionRun run;
     run.Run();
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Cannot write data1\\3.bmp!"});
+    EXPECT_EQ(Messages(), std::vector<std::string>{"无法写入 data1/3.bmp!"});
     EXPECT_TRUE(std::filesystem::exists(m_Folder.File("data1/2.bmp")));
     EXPECT_FALSE(std::filesystem::exists(m_Folder.File("data1/4.bmp")));
     const std::string bytes = ReadBytes(m_Folder.File("data1/param.data"));

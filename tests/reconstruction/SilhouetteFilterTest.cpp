@@ -127,5 +127,5 @@ TEST(MarkerSplat, NoMarkerOrSingularCameraGivesNoSplat) {
     EXPECT_FALSE(why.empty());
     image.SetMarker(5, 5);
     EXPECT_FALSE(MakeMarkerSplat(10, 10, image.Data(), kzMatrix44d(false), splat, why));
-    EXPECT_NE(why.find("singular"), std::string::npos);
+    EXPECT_NE(why.find("奇异"), std::string::npos);
 }

@@ -225,7 +225,7 @@ TEST(SmoothCommandTable, ReadWhenPresentAndToldWhenMissing) {
         EXPECT_FALSE(command.HasEigenStructures());
         EXPECT_EQ(command.GetMaxValence(), 0);
     });
-    EXPECT_NE(console.find("No Loop eigenstructure table: cannot open"), std::string::npos);
+    EXPECT_NE(console.find("没有 Loop 特征结构表: 无法打开"), std::string::npos);
     // A FIFO at the table's name would have blocked the constructor for good.
     empty.Folder().AddFolder("data");
     ASSERT_EQ(::mkfifo(empty.File("data/lpdata50NT.dat").c_str(), 0600), 0);

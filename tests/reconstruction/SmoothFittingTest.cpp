@@ -336,13 +336,13 @@ TEST_F(SmoothFitting, FittingSystemIsTheMeanOfTheSamplesNormalEquations) {
 TEST_F(SmoothFitting, NothingToFitIsSaid) {
     Model(testsupport::meshes::Icosphere(0));
     std::string console = testsupport::Captured([&] { m_Command.FitLoopSurface(); });
-    EXPECT_NE(console.find("without a point cloud"), std::string::npos);
+    EXPECT_NE(console.find("没有点云"), std::string::npos);
     // A model with a border: its faces have no patch and nothing is fitted.
     CBrepSolid* fan = Model(testsupport::meshes::DiscFan(5));
     const kzVec3d before = fan->GetVertexList().GetAt(0)->GetPosition();
     m_Command.GetPoints().Add(kzVec3d(0.0, 0.0, 1.0));
     console = testsupport::Captured([&] { m_Command.FitLoopSurface(); });
-    EXPECT_NE(console.find("No face of the model can be fitted."), std::string::npos);
+    EXPECT_NE(console.find("模型没有可拟合的面。"), std::string::npos);
     EXPECT_EQ(fan->GetVertexList().GetAt(0)->GetPosition().Length(), before.Length());
 }
 
@@ -451,7 +451,7 @@ TEST(SmoothFittingFiles, UnwritableCheckFileIsSaidAndTheFiguresStillCome) {
     command.GetSamplePoints().Add(kzVec3d(0, 0, 0));
     command.GetTargetPoints().Add(kzVec3d(0, 0, 2));
     const std::string console = testsupport::Captured([&] { command.CheckFootPoints(); });
-    EXPECT_NE(console.find("Cannot write"), std::string::npos);
+    EXPECT_NE(console.find("无法写入"), std::string::npos);
     EXPECT_EQ(command.GetMaxError(), 2.0);
 }
 

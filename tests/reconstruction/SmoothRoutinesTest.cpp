@@ -170,7 +170,7 @@ TEST_F(SmoothRoutines, LoadTriangulationChecksItsFile) {
         bool ok = true;
         const std::string console = testsupport::Captured([&] { ok = m_Command.LoadTriangulation(); });
         EXPECT_FALSE(ok) << content;
-        EXPECT_NE(console.find("Cannot build the triangulation"), std::string::npos) << content;
+        EXPECT_NE(console.find("建立三角网格"), std::string::npos) << content;
         EXPECT_EQ(m_Scene.GetRoot()->GetChildren().Size(), children);
         EXPECT_EQ(m_Manager.GetSolidList().Size(), solids);
     }
