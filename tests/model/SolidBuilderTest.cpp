@@ -246,9 +246,9 @@ TEST(SolidBuilder, ImperfectFaceSetsBuildSoundSolids) {
         {"a face repeated reversed", flipped::Plus(tetra, {{1, 4, 2}}), 5, 9,
          "Number of halfedge: 15\n" + third + "3,0\n" + third + "1,3\n" + third + "1,0\n"},
         {"four faces on one side: two pairs", fin, 4, 10, "Number of halfedge: 12\n" + third + "0,1\n"},
-        {"f 1 1 1", flipped::Plus(tetra, {{1, 1, 1}}), 4, 6, "face 4" + repeats + "Number of halfedge: 12\n"},
+        {"f 1 1 1", flipped::Plus(tetra, {{1, 1, 1}}), 4, 6, "面 4" + repeats + "Number of halfedge: 12\n"},
         {"a quad a b a c first", flipped::WithFaces(tetra, {{1, 2, 1, 3}, {1, 3, 2}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}}),
-         4, 6, "face 0" + repeats + "Number of halfedge: 12\n"},
+         4, 6, "面 0" + repeats + "Number of halfedge: 12\n"},
         {"Moebius strip", flipped::MoebiusStrip(8), 16, 33, "Number of halfedge: 48\n" + same + "0,8\n"},
     };
     for (const Case& c : cases) {
@@ -275,7 +275,7 @@ TEST(SolidBuilder, ImperfectFaceSetsBuildSoundSolids) {
     const std::string out =
         Captured([&] { s = m.BuildSolid(mesh.positions, mesh.corners, mesh.cornersPerFace, false); });
     EXPECT_EQ(CountOf(out, same), 100);
-    EXPECT_NE(out.find("... and " + std::to_string(seams - 100) + " more\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("……另有 " + std::to_string(seams - 100) + " 条\n"), std::string::npos) << out;
     EXPECT_EQ(s->m_FaceList.Size(), 320);
     EXPECT_EQ(s->m_EdgeList.Size(), 480 + seams);
     EXPECT_TRUE(testsupport::BrepIsValid(m, s, {true, true}));

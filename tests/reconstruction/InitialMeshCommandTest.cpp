@@ -465,8 +465,8 @@ TEST_F(InitialMeshCommand, HostileInputsAreRefusedAndChangeNothing) {
         const char* named;
     };
     const Case cases[] = {
-        {"FIFO parameter file", fifo("data/bunny/param.dat"), "data\\bunny\\param.dat"},
-        {"FIFO silhouette", fifo("data/bunny/2.bmp"), "data\\bunny\\2.bmp"},
+        {"FIFO parameter file", fifo("data/bunny/param.dat"), "data/bunny/param.dat"},
+        {"FIFO silhouette", fifo("data/bunny/2.bmp"), "data/bunny/2.bmp"},
         {"FIFO cloud", fifo("data/bunny.txta"), "bunny.txta"},
         {"FIFO distance file", fifo("pointDistance.dat"), "pointDistance.dat"},
         {"width beyond int", write("data/bunny/param.dat", "3\n4294967536 120\n"), "4294967536"},
@@ -501,7 +501,7 @@ TEST_F(InitialMeshCommand, SilhouetteCutShortIsSkippedNotPadded) {
     m_Folder.Write("data/bunny/2.bmp", bytes.substr(0, 1000));
     CIAReconstructionCommand command;
     const std::string out = Run(command);
-    EXPECT_NE(out.find("Cannot read image data\\bunny\\2.bmp, skipped.\n"), std::string::npos);
+    EXPECT_NE(out.find("无法读取图像 data/bunny/2.bmp，已跳过。\n"), std::string::npos);
     EXPECT_EQ(testsupport::CountOf(out, "Calculate 3D distance field ok..\n"), 2);
     EXPECT_EQ(m_Scene.GetSplatList().Size(), 0);
     EXPECT_EQ(m_View.m_PointCloud.Size(), 406);

@@ -168,8 +168,8 @@ TEST(LoopEigenTable, HostileFilesAreRefusedBeforeTheyCost) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::pair<std::string, const char*> cases[] = {
         {fifo, "不是普通文件"},
-        {sparse("sparse-1000.dat", 1000), "valence 1000"},
-        {sparse("sparse-101.dat", 101), "valence 101"},
+        {sparse("sparse-1000.dat", 1000), "最大价为 1000"},
+        {sparse("sparse-101.dat", 101), "最大价为 101"},
         {folder.Write("huge.dat", huge), "价 3 "},
         {folder.Write("eigenvalue.dat", withValue(secondEigenvalues + 2, 1.5)), "价 4 "},
         {folder.Write("negative-eigenvalue.dat", withValue(1, -1.01)), "价 3 "},
