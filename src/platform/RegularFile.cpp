@@ -8,6 +8,27 @@
 
 namespace platform {
 
+namespace {
+
+// Checks what a non-blocking open found: a regular file is kept and made
+// blocking again; anything else is closed. Returns the descriptor or -1.
+int KeepIfRegular(int fd)
+{
+    if (fd < 0)
+        return -1;
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
 bool IsRegularFile(const std::string& path)
 {
     struct stat info {};
@@ -23,18 +44,7 @@ int OpenRegularFileDescriptor(const std::string& path)
         errno = EINVAL;
         return -1;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
+    return KeepIfRegular(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
 std::FILE* OpenRegularFile(const std::string& path)
@@ -68,16 +78,8 @@ std::FILE* CreateRegularFile(const std::string& path)
     // when somebody does. Emptying only happens to what the open found, and
     // O_TRUNC leaves FIFOs and terminals alone.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (KeepIfRegular(fd) < 0)
         return nullptr;
-    struct stat info {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
     std::FILE* file = ::fdopen(fd, "w");
     if (!file)
         ::close(fd);
