@@ -9,6 +9,12 @@
 // generator, so both sizes are equally rough and need about the same number
 // of swaps per edge. Building the model is not timed.
 //
+// Beside them, on irregular meshes like a scan's (a noisy sphere with edges
+// flipped at random: 20,480 faces, and the same split one to four, 81,920
+// faces), "Optimize 1" and the collapse of zero-length edges (mode 2), with
+// one vertex of every 40th face moved onto the face's next corner: each
+// collapse takes three edges, two faces and a vertex out of the model's lists.
+//
 // Run with freed memory kept for reuse, or page first-touch costs dominate:
 //   GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
 
@@ -26,6 +32,7 @@
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 #include "processing/IARefineMeshCommand.h"
+#include "support/IrregularMesh.h"
 #include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
@@ -79,9 +86,35 @@ IndexedMesh NoisyGeodesicSphere(int f, uint64_t seed) {
     return m;
 }
 
+const IndexedMesh& Irregular(int which) {
+    static const IndexedMesh coarse = testsupport::meshes::IrregularSphere(5, 0.02, 7);
+    static const IndexedMesh fine = testsupport::meshes::SplitFourWay(coarse);
+    return which == 0 ? coarse : fine;
+}
+
+// The mesh with the second corner of every 40th face moved onto its first,
+// no vertex moved or moved onto twice.
+IndexedMesh WithZeroLengthEdges(const IndexedMesh& mesh) {
+    IndexedMesh m = mesh;
+    std::vector<char> used(static_cast<std::size_t>(m.positions.Size()) + 1, 0);
+    for (int f = 0; f < m.cornersPerFace.Size(); f += 40) {
+        const int a = m.corners.GetAt(3 * f), b = m.corners.GetAt(3 * f + 1);
+        if (used[a] || used[b]) continue;
+        used[a] = used[b] = 1;
+        m.positions.SetAt(b - 1, m.positions.GetAt(a - 1));
+    }
+    return m;
+}
+
+int LiveEdges(CMANBrepElementManager& manager) {
+    int live = 0;
+    for (int i = 0; i < manager.GetEdgeList().Size(); ++i) live += manager.GetEdgeList().GetAt(i) != nullptr;
+    return live;
+}
+
 // Builds the model, runs "Optimize 1" on it (timed when state is given)
 // and returns the number of swaps.
-long long OptimizeOnce(IndexedMesh& mesh, benchmark::State* state) {
+long long OptimizeOnce(IndexedMesh& mesh, benchmark::State* state, int mode = 1) {
     QuietStdout quiet;
     CMANBrepElementManager manager;
     CMANSceneManager scene;
@@ -89,16 +122,40 @@ long long OptimizeOnce(IndexedMesh& mesh, benchmark::State* state) {
     CIARefineMeshCommand command;
     command.SetElementManager(&manager);
     command.SetSceneManager(&scene);
-    command.SetMode(1);
+    command.SetMode(mode);
     if (state) state->ResumeTiming();
     command.Execute();
     if (state) state->PauseTiming();
-    return command.GetSwapCount();
+    return mode == 1 ? command.GetSwapCount() : manager.GetEdgeList().Size() - LiveEdges(manager);
 }
 
 // One untimed run first, so the timed ones reuse memory the process already
 // has (with the allocator settings above) and show the optimisation rather
 // than the kernel's zeroing of new pages.
+void BM_Optimize1Irregular(benchmark::State& state) {
+    IndexedMesh mesh = Irregular(static_cast<int>(state.range(0)));
+    long long swaps = OptimizeOnce(mesh, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        swaps = OptimizeOnce(mesh, &state);
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = mesh.cornersPerFace.Size();
+    state.counters["swaps"] = static_cast<double>(swaps);
+}
+
+void BM_CollapseZeroLengthEdges(benchmark::State& state) {
+    IndexedMesh mesh = WithZeroLengthEdges(Irregular(static_cast<int>(state.range(0))));
+    long long killed = OptimizeOnce(mesh, nullptr, 2);
+    for (auto _ : state) {
+        state.PauseTiming();
+        killed = OptimizeOnce(mesh, &state, 2);
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = mesh.cornersPerFace.Size();
+    state.counters["edges_killed"] = static_cast<double>(killed);
+}
+
 void BM_Optimize1(benchmark::State& state) {
     IndexedMesh mesh = NoisyGeodesicSphere(static_cast<int>(state.range(0)), 2024);
     long long swaps = OptimizeOnce(mesh, nullptr);
@@ -138,4 +195,6 @@ void BM_Optimize1NothingToSwap(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Optimize1)->Arg(59)->Arg(102)->Arg(118)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Optimize1Irregular)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CollapseZeroLengthEdges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Optimize1NothingToSwap)->Arg(102)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,7 +11,9 @@
 //   BM_OpenMesh         Decimater + ModQuadricT on a TriMesh built untimed
 //   BM_Meshopt          meshopt_simplify with no error bound
 //
-// Arguments: mesh (0: 15k faces, 1: 235k faces), ratio (0: 0.8, 1: 0.5,
+// Arguments: mesh (0: 15k faces, 1: 235k faces, 2: an irregular mesh like a
+// scan's, a noisy sphere with edges flipped at random and split one to
+// four, 81,920 faces), ratio (0: 0.8, 1: 0.5,
 // 2: 0.2). The "faces" counter is the face count each one reached.
 //
 // Run with freed memory kept for reuse, or page first-touch costs dominate:
@@ -29,6 +31,7 @@
 #include "model/MANSceneManager.h"
 #include "model/SceneNode.h"
 #include "processing/IASimplifyCommand.h"
+#include "support/IrregularMesh.h"
 #include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
 
@@ -55,7 +58,9 @@ const float kRatios[] = {0.8f, 0.5f, 0.2f};
 const IndexedMesh& Mesh(int which) {
     static const IndexedMesh small = testsupport::meshes::TorusGrid(100, 75);   // 15,000 faces
     static const IndexedMesh large = testsupport::meshes::TorusGrid(470, 250);  // 235,000 faces
-    return which == 0 ? small : large;
+    static const IndexedMesh irregular =
+        testsupport::meshes::SplitFourWay(testsupport::meshes::IrregularSphere(5, 0.02, 7));
+    return which == 0 ? small : which == 1 ? large : irregular;
 }
 
 int TargetFaces(int which, int ratio) {
@@ -78,6 +83,7 @@ void Args(benchmark::internal::Benchmark* b) {
     for (int mesh : {0, 1}) {
         for (int ratio : {0, 1, 2}) b->Args({mesh, ratio});
     }
+    b->Args({2, 1});
     b->Unit(benchmark::kMillisecond);
 }
 

@@ -12,11 +12,23 @@
 // directions with radii in [0.99, 1.01], from a seeded generator. Building
 // the model and writing the cloud file are not timed.
 //
+// Execute also on irregular meshes like a scan's (a noisy sphere with edges
+// flipped at random, 20,480 faces, and the same split one to four, 81,920
+// faces) against a cloud of random points 0.6 times as many as the
+// vertices, so that about a third of the vertices find no free point and are
+// collapsed away: the collapses' cost should grow with the mesh no faster
+// than the rest of the step.
+//
+// Three RefineOnce steps on a small irregular mesh (1,280 faces) with a
+// cloud of a million points, where gathering the rings around the points'
+// feet is most of the work; each step's time is given as a counter.
+//
 // Run with freed memory kept for reuse, or page first-touch costs dominate:
 //   GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.mmap_max=0:glibc.malloc.trim_threshold=1000000000000
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,6 +44,7 @@
 #include "reconstruction/IAReconstructionSmoothTwoStepCommand.h"
 #include "reconstruction/KdTree.h"
 #include "reconstruction/PointCloud.h"
+#include "support/IrregularMesh.h"
 #include "support/QuietStdout.h"
 #include "support/TempFolder.h"
 #include "support/TestMeshes.h"
@@ -75,14 +88,33 @@ private:
     platform::MessageBoxProvider* m_pPrevious;
 };
 
+// The irregular meshes: 0 the coarse one, 1 its split.
+const IndexedMesh& Irregular(int which) {
+    static const IndexedMesh coarse = testsupport::meshes::IrregularSphere(kLevel, 0.02, 7);
+    static const IndexedMesh fine = testsupport::meshes::SplitFourWay(coarse);
+    return which == 0 ? coarse : fine;
+}
+
+CDSList<kzVec3d> SparseCloud(int vertices) {
+    CDSList<kzVec3d> points;
+    testsupport::SeededRandom random(23);
+    while (points.Size() < vertices * 6 / 10) {
+        const kzVec3d d(2 * random.Next() - 1, 2 * random.Next() - 1, 2 * random.Next() - 1);
+        const double length = d.Length();
+        if (length < 0.1 || length > 1.0) continue;
+        points.Add((0.98 + 0.04 * random.Next()) / length * d);
+    }
+    return points;
+}
+
 // The cloud file in a scratch folder that is the current directory.
 class CloudFolder {
 public:
-    CloudFolder() {
-        std::string text = std::to_string(Cloud().Size()) + "\n";
+    explicit CloudFolder(const CDSList<kzVec3d>& cloud = Cloud()) {
+        std::string text = std::to_string(cloud.Size()) + "\n";
         char line[96];
-        for (int i = 0; i < Cloud().Size(); ++i) {
-            const kzVec3d& p = Cloud().GetAt(i);
+        for (int i = 0; i < cloud.Size(); ++i) {
+            const kzVec3d& p = cloud.GetAt(i);
             std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", p.x(), p.y(), p.z());
             text += line;
         }
@@ -101,8 +133,8 @@ struct Session {
     CGlint3DView view;
     CIAReconstructionSmoothTwoStepCommand command;
 
-    Session() {
-        IndexedMesh mesh = Sphere();
+    explicit Session(const IndexedMesh& model = Sphere()) {
+        IndexedMesh mesh = model;
         QuietStdout quiet;
         testsupport::meshes::LoadModel(manager, scene, mesh);
         command.SetElementManager(&manager);
@@ -125,6 +157,63 @@ void BM_Execute(benchmark::State& state) {
         session.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_ExecuteIrregular(benchmark::State& state) {
+    const IndexedMesh& mesh = Irregular(static_cast<int>(state.range(0)));
+    CloudFolder folder(SparseCloud(mesh.positions.Size()));
+    int collapsed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(mesh);
+        state.ResumeTiming();
+        {
+            QuietStdout quiet;
+            session->command.Execute();
+        }
+        state.PauseTiming();
+        collapsed = mesh.positions.Size() - session->command.GetSolid()->GetVertexList().Size();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["faces"] = mesh.cornersPerFace.Size();
+    state.counters["collapsed"] = collapsed;
+}
+
+void BM_RefineThreeSteps(benchmark::State& state) {
+    static const IndexedMesh mesh = testsupport::meshes::IrregularSphere(3, 0.02, 7);
+    CDSList<kzVec3d> cloud = mesh.positions;
+    testsupport::SeededRandom random(29);
+    while (cloud.Size() < 1000000) {
+        const kzVec3d d(2 * random.Next() - 1, 2 * random.Next() - 1, 2 * random.Next() - 1);
+        const double length = d.Length();
+        if (length < 0.1 || length > 1.0) continue;
+        cloud.Add((0.99 + 0.02 * random.Next()) / length * d);
+    }
+    CloudFolder folder(cloud);
+    SilentBoxes boxes;
+    double seconds[3] = {0, 0, 0};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(mesh);
+        {
+            QuietStdout quiet;
+            session->command.Execute();
+        }
+        state.ResumeTiming();
+        for (double& step : seconds) {
+            const auto begin = std::chrono::steady_clock::now();
+            QuietStdout quiet;
+            session->command.RefineOnce();
+            step = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        }
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["step1_s"] = seconds[0];
+    state.counters["step2_s"] = seconds[1];
+    state.counters["step3_s"] = seconds[2];
 }
 
 void BM_RefineOnce(benchmark::State& state) {
@@ -186,6 +275,8 @@ void BM_RefineNearest(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Execute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExecuteIrregular)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExecuteNearest)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefineOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RefineThreeSteps)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RefineNearest)->Unit(benchmark::kMillisecond);

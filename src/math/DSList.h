@@ -5,34 +5,93 @@
 //
 // Element equality (Find, Remove, Contains) is the element type's ==: exact for
 // numbers and pointers, the 1e-10 point equality for kzVec3d.
+//
+// A solid's lists of faces, edges and vertices lose elements at every Euler
+// operator that kills one, in the middle of lists of a million entries. Such
+// a list can keep positions (KeepPositions): each element remembers where it
+// stands in the list (a hint, checked before it is trusted), and Remove
+// leaves a hole that is closed the next time the list is read. Removing is
+// then O(1) amortised, and what any reader sees is the same as with the plain
+// find and erase (the order of the rest kept) as long as the list holds each
+// element once, as a solid's lists do.
 
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+class CBrepFace;
+class CBrepEdge;
+class CBrepVertex;
+
+namespace dslist {
+// An element's remembered position in the one list that keeps positions for
+// it (defined with the element classes).
+uint32_t& PositionOf(CBrepFace* e);
+uint32_t& PositionOf(CBrepEdge* e);
+uint32_t& PositionOf(CBrepVertex* e);
+constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
+
+struct NoPositions {};
+struct Positions {
+    uint32_t m_Holes = 0;
+    bool m_KeepsPositions = false;
+};
+}  // namespace dslist
+
 template <class T>
 class CDSList
+    : private std::conditional_t<std::is_same<T, CBrepFace*>::value ||
+                                     std::is_same<T, CBrepEdge*>::value ||
+                                     std::is_same<T, CBrepVertex*>::value,
+                                 dslist::Positions, dslist::NoPositions>
 {
+    static constexpr bool kCanKeepPositions = std::is_same<T, CBrepFace*>::value ||
+                                              std::is_same<T, CBrepEdge*>::value ||
+                                              std::is_same<T, CBrepVertex*>::value;
+
 public:
     CDSList() = default;
-    CDSList(const CDSList&) = default;
-    CDSList& operator=(const CDSList&) = default;
+    // A copy holds the same elements but keeps no positions.
+    CDSList(const CDSList& other) : m_Elements((other.Settle(), other.m_Elements)) {}
+    CDSList& operator=(const CDSList& other)
+    {
+        if (this != &other) {
+            other.Settle();
+            m_Elements = other.m_Elements;
+            if constexpr (kCanKeepPositions)
+                this->m_Holes = 0;
+        }
+        return *this;
+    }
     ~CDSList() = default;
 
-    int Size() const { return static_cast<int>(m_Elements.size()); }
+    int Size() const
+    {
+        Settle();
+        return static_cast<int>(m_Elements.size());
+    }
 
     // A negative index arrives as a huge unsigned value and fails the test.
     T GetAt(unsigned int i) const { return m_Elements[Checked(i)]; }
     void SetAt(unsigned int i, const T& value) { m_Elements[Checked(i)] = value; }
 
+    // Appends; a hole left by Remove stays where it is until the next read.
     void Add(T value) { m_Elements.push_back(std::move(value)); }
 
     // The elements in order, for whole-array work (null when there is no room).
-    const T* Data() const { return m_Elements.data(); }
+    const T* Data() const
+    {
+        Settle();
+        return m_Elements.data();
+    }
 
     void Append(const CDSList& other)
     {
+        Settle();
+        other.Settle();
         // Indexed copy after one reserve, so a list may append itself.
         const std::size_t n = other.m_Elements.size();
         m_Elements.reserve(m_Elements.size() + n);
@@ -40,7 +99,12 @@ public:
             m_Elements.push_back(other.m_Elements[i]);
     }
 
-    void RemoveAll() { m_Elements.clear(); }
+    void RemoveAll()
+    {
+        m_Elements.clear();
+        if constexpr (kCanKeepPositions)
+            this->m_Holes = 0;
+    }
 
     // Room for n elements without moving the array again while it grows to
     // them; contents and size unchanged. A negative count does nothing.
@@ -53,10 +117,15 @@ public:
     // Grows with default values (null, 0, the origin, the identity matrix)
     // or keeps the first n elements. A negative count throws
     // std::length_error instead of asking for a huge allocation.
-    void SetSize(int n) { m_Elements.resize(static_cast<std::size_t>(n)); }
+    void SetSize(int n)
+    {
+        Settle();
+        m_Elements.resize(static_cast<std::size_t>(n));
+    }
 
     int Find(const T& value) const
     {
+        Settle();
         for (int i = 0; i < Size(); ++i) {
             if (GetAt(i) == value)
                 return i;
@@ -66,20 +135,106 @@ public:
 
     void Remove(const T& value)
     {
+        if constexpr (kCanKeepPositions) {
+            if (this->m_KeepsPositions && value) {
+                RemoveKept(value);
+                return;
+            }
+        }
         const int i = Find(value);
         if (i >= 0)
             m_Elements.erase(m_Elements.begin() + i);
     }
 
-    bool Contains(const T& value) const { return Find(value) >= 0; }
+    bool Contains(const T& value) const
+    {
+        if constexpr (kCanKeepPositions) {
+            // A hint that checks out answers without a search.
+            if (this->m_KeepsPositions && value) {
+                if (IsAt(value, dslist::PositionOf(value)))
+                    return true;
+            }
+        }
+        return Find(value) >= 0;
+    }
+
+    // From now on Remove takes elements out in O(1) amortised time through
+    // the positions the elements remember. Only for a list that holds each
+    // of its elements once and is the only list to keep positions for them
+    // (a solid's faces, edges or vertices): an element remembers one
+    // position, and of two copies Remove might take the later.
+    void KeepPositions()
+    {
+        static_assert(kCanKeepPositions, "only the solid's element lists keep positions");
+        if constexpr (kCanKeepPositions)
+            this->m_KeepsPositions = true;
+    }
 
 private:
     std::size_t Checked(unsigned int i) const
     {
+        Settle();
         if (i >= m_Elements.size())
             throw std::out_of_range("invalid vector<T> subscript");
         return i;
     }
 
-    std::vector<T> m_Elements;
+    // Closes the holes Remove left, keeping the order; an element that moves
+    // takes its position along when it was the one remembered.
+    void Settle() const
+    {
+        if constexpr (kCanKeepPositions) {
+            if (this->m_Holes == 0)
+                return;
+            CDSList& self = const_cast<CDSList&>(*this);
+            std::vector<T>& elements = self.m_Elements;
+            const std::size_t n = elements.size();
+            std::size_t to = 0;
+            for (std::size_t from = 0; from < n; ++from) {
+                const T e = elements[from];
+                if (e == Hole())
+                    continue;
+                if (to != from) {
+                    elements[to] = e;
+                    if (e && dslist::PositionOf(e) == from)
+                        dslist::PositionOf(e) = static_cast<uint32_t>(to);
+                }
+                ++to;
+            }
+            elements.resize(to);
+            self.m_Holes = 0;
+        }
+    }
+
+    // A slot emptied by Remove: never a valid element pointer, nor null,
+    // which a list may hold.
+    static T Hole() { return reinterpret_cast<T>(static_cast<std::uintptr_t>(1)); }
+
+    bool IsAt(T value, uint32_t at) const { return at < m_Elements.size() && m_Elements[at] == value; }
+
+    void RemoveKept(T value)
+    {
+        if constexpr (kCanKeepPositions) {
+            uint32_t at = dslist::PositionOf(value);
+            if (!IsAt(value, at)) {
+                // Not where it was remembered (added or moved since): every
+                // element's position is written down again, once for all
+                // the removals to come.
+                Settle();
+                for (std::size_t i = 0; i < m_Elements.size(); ++i) {
+                    if (m_Elements[i])
+                        dslist::PositionOf(m_Elements[i]) = static_cast<uint32_t>(i);
+                }
+                at = dslist::PositionOf(value);
+                if (!IsAt(value, at))
+                    return;  // not in the list
+            }
+            m_Elements[at] = Hole();
+            ++this->m_Holes;
+        }
+    }
+
+    mutable std::vector<T> m_Elements;
 };
+
+static_assert(sizeof(CDSList<int>) == sizeof(std::vector<int>), "a plain list is its array alone");

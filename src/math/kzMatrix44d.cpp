@@ -119,13 +119,7 @@ kzMatrix44d::kzMatrix44d(double a00, double a01, double a02, double a03,
 {
 }
 
-double& kzMatrix44d::operator()(int nRow, int nCol)
-{
-    const int r = CheckRow(nRow);
-    return m_Data[Index(r, CheckCol(nCol))];
-}
-
-double kzMatrix44d::operator()(int nRow, int nCol) const
+double& kzMatrix44d::ClampedElement(int nRow, int nCol)
 {
     const int r = CheckRow(nRow);
     return m_Data[Index(r, CheckCol(nCol))];

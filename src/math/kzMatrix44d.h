@@ -30,9 +30,20 @@ public:
                 double a20, double a21, double a22, double a23,
                 double a30, double a31, double a32, double a33);
 
-    // An index outside 0..3 is reported and then clamped into range.
-    double& operator()(int nRow, int nCol);
-    double operator()(int nRow, int nCol) const;
+    // An index outside 0..3 is reported and then clamped into range. Inline:
+    // the element access sits in the innermost loops of the mesh commands.
+    double& operator()(int nRow, int nCol)
+    {
+        if (static_cast<unsigned>(nRow) < 4u && static_cast<unsigned>(nCol) < 4u)
+            return m_Data[nCol * 4 + nRow];
+        return ClampedElement(nRow, nCol);
+    }
+    double operator()(int nRow, int nCol) const
+    {
+        if (static_cast<unsigned>(nRow) < 4u && static_cast<unsigned>(nCol) < 4u)
+            return m_Data[nCol * 4 + nRow];
+        return const_cast<kzMatrix44d*>(this)->ClampedElement(nRow, nCol);
+    }
 
     void SetRow(int nRow, const kzVec4d& v);
     void SetRow(int nRow, const kzVec3d& v);  // w = 1
@@ -124,6 +135,10 @@ public:
 
     // Column by column, element (row, col) at col * 4 + row.
     double m_Data[16];
+
+private:
+    // The element access's slow path: reports the bad index, then clamps it.
+    double& ClampedElement(int nRow, int nCol);
 };
 
 kzMatrix44d operator*(double t, const kzMatrix44d& m);

@@ -4,6 +4,12 @@
 
 #include "platform/Debug.h"
 
+namespace dslist {
+uint32_t& PositionOf(CBrepFace* e) { return e->m_ListPosition; }
+uint32_t& PositionOf(CBrepEdge* e) { return e->m_ListPosition; }
+uint32_t& PositionOf(CBrepVertex* e) { return e->m_ListPosition; }
+}  // namespace dslist
+
 namespace brep {
 
 uint32_t TypeOf(uint32_t id) {

@@ -60,6 +60,7 @@ public:
     kzVec3d m_Normal;
     CBrepHalfEdge* m_HalfEdge = nullptr;  // one half-edge leaving it; null: isolated
     int m_Valence = 0;
+    uint32_t m_ListPosition = dslist::kNoPosition;  // kept by its solid's vertex list
 
 
     kzVec3d& GetPosition() { return m_Position; }
@@ -108,8 +109,9 @@ class CBrepEdge : public CBrepElement {
 public:
     bool m_Marked = false;
     bool m_SplitMark = false;
+    bool m_Boundary = false;  // beside the other flags: the edge stays 32 bytes
     int m_MidpointNumber = 0;
-    bool m_Boundary = false;
+    uint32_t m_ListPosition = dslist::kNoPosition;  // kept by its solid's edge list
     CBrepHalfEdge* m_HalfEdge1 = nullptr;
     CBrepHalfEdge* m_HalfEdge2 = nullptr;  // null on a border edge
 
@@ -145,6 +147,7 @@ public:
     CBrepSolid* m_Solid = nullptr;
     CDSList<int> m_PointList;
     int m_Mark = -1;
+    uint32_t m_ListPosition = dslist::kNoPosition;  // kept by its solid's face list
 
 
     CDSInlineList<CBrepLoop*>& GetLoopList() { return m_LoopList; }
@@ -169,6 +172,13 @@ public:
     CDSList<CBrepVertex*> m_VertexList;
     bool m_Visible = true;
 
+    // Euler operators take elements out of these lists one at a time.
+    CBrepSolid()
+    {
+        m_FaceList.KeepPositions();
+        m_EdgeList.KeepPositions();
+        m_VertexList.KeepPositions();
+    }
 
     CDSList<CBrepFace*>& GetFaceList() { return m_FaceList; }
     CDSList<CBrepEdge*>& GetEdgeList() { return m_EdgeList; }

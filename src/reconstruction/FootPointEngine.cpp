@@ -6,6 +6,7 @@
 
 #include "model/DSBrep.h"
 #include "reconstruction/MeshRing.h"
+#include "reconstruction/RingNeighbourhood.h"
 
 namespace recon {
 
@@ -71,9 +72,15 @@ std::vector<CBrepFace*> CFootPointEngine::CandidateFaces(CBrepSolid* solid, cons
     std::vector<CBrepFace*> faces;
     if (!solid) return faces;
     CDSList<CBrepVertex*>& vertices = solid->GetVertexList();
+    // Each face once, in the order met: marked rather than searched for.
+    static thread_local VisitMarks marks;
+    marks.Begin();
     for (int j = 0; j < k; ++j) {
         if (nearest[j] < 0 || nearest[j] >= vertices.Size()) continue;
-        AppendFacesAround(vertices.GetAt(nearest[j]), faces);
+        AnyFaceAround(vertices.GetAt(nearest[j]), [&](CBrepFace* face) {
+            if (marks.FirstVisit(brep::IndexOf(face->m_ID, brep::kFaceType))) faces.push_back(face);
+            return false;
+        });
     }
     return faces;
 }

@@ -46,10 +46,12 @@ void CIAReconstructionSmoothTwoStepCommand::RefineInitMesh() {
     CDSList<CBrepVertex*>& vertices = m_pSolid->GetVertexList();
     for (int i = 0; i < vertices.Size(); ++i) m_VertexPointMap[vertices.GetAt(i)->GetID()] = -1;
 
-    // The count is read at every step: a collapse takes the vertex at i out
-    // of the list, and the one after it is tried at the same place.
-    for (int i = 0; i < vertices.Size();) {
-        CBrepVertex* v = vertices.GetAt(i);
+    // A collapse takes the vertex it is tried for out of the list and no
+    // other, so the vertices are tried in the order of a copy taken now: the
+    // list itself is not read again until the collapses are done.
+    const CDSList<CBrepVertex*> order = vertices;
+    for (int i = 0; i < order.Size();) {
+        CBrepVertex* v = order.GetAt(i);
         const int found = Nearest(v->GetPosition(), kCandidates, nearest, distances);
         bool accepted = false;
         for (int j = 0; j < found && !accepted; ++j) {
@@ -73,11 +75,19 @@ void CIAReconstructionSmoothTwoStepCommand::RefineInitMesh() {
         // The first of v's edges that can be collapsed; a vertex none of
         // whose edges can go without breaking the model stays as it is.
         bool collapsed = false;
+        const uint32_t slot = brep::IndexOf(v->GetID(), brep::kVertexType);
         brep::RotateAroundVertex(v->GetHalfEdge(), [&](CBrepHalfEdge* h) {
             collapsed = CollapseEdge(h->GetEdge(), v);
             return collapsed;
         });
-        if (!collapsed) ++i;
+        // A vertex that outlived its collapse is tried again (a collapse
+        // needs the manager, whose slot tells without touching the vertex).
+        if (!collapsed) {
+            ++i;
+        } else {
+            const CDSList<CBrepVertex*>& slots = m_pElementManager->GetVertexList();
+            if (static_cast<int>(slot) >= slots.Size() || slots.GetAt(slot) != v) ++i;
+        }
     }
     m_SeveralFans.clear();
     ReleasePointCloudKdTree();

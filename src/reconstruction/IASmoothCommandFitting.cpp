@@ -14,6 +14,7 @@
 #include "model/DSBrep.h"
 #include "platform/DataPath.h"
 #include "platform/FilePtr.h"
+#include "platform/FixedText.h"
 #include "reconstruction/IASmoothCommand.h"
 #include "reconstruction/LoopSurfaceEvaluation.h"
 #include "reconstruction/MeshRing.h"
@@ -350,13 +351,18 @@ void CIASmoothCommand::SolveSystem() {
 void CIASmoothCommand::CheckFootPoints() {
     const int n = std::min(m_SamplePoints.Size(), m_TargetPoints.Size());
     FilePtr file = OpenForWriting("Data\\CheckFootPoint.data");
+    platform::FixedTextWriter text(file.get());
     double total = 0.0;
     m_dMaxError = 0.0;
     for (int i = 0; i < n; ++i) {
         const kzVec3d s = m_SamplePoints.GetAt(i), t = m_TargetPoints.GetAt(i);
         const double d = (s - t).Length();
-        if (file)
-            std::fprintf(file.get(), "%f %f %f %f %f %f %f\n", s.x(), s.y(), s.z(), t.x(), t.y(), t.z(), d);
+        if (file) {
+            // "%f %f %f %f %f %f %f\n"
+            text.Fixed(s.x()).Char(' ').Fixed(s.y()).Char(' ').Fixed(s.z()).Char(' ');
+            text.Fixed(t.x()).Char(' ').Fixed(t.y()).Char(' ').Fixed(t.z()).Char(' ');
+            text.Fixed(d).Char('\n');
+        }
         total += d * d;
         if (d > m_dMaxError) m_dMaxError = d;
     }
@@ -371,14 +377,15 @@ void CIASmoothCommand::CheckFootPoints() {
 void CIASmoothCommand::DumpCoefficientMatrix() {
     FilePtr file = OpenForWriting("Data\\CheckCofficientMatrix.data");
     if (!file) return;
+    platform::FixedTextWriter text(file.get());
     for (int r = 0; r < m_Matrix.GetRows(); ++r) {
         const int count = m_Matrix.GetStoredCount(r);
-        std::fprintf(file.get(), "%s %i\n", "\xCF\xEE:", count);  // "项:" in GBK
+        text.Text("\xCF\xEE: ").Int(count).Char('\n');  // "项:" in GBK
         for (int k = 0; k < count; ++k) {
             int col = 0;
             double value = 0.0;
             m_Matrix.GetStoredEntry(r, k, &col, &value);
-            std::fprintf(file.get(), "%i %i %f\n", r, col, value);
+            text.Int(r).Char(' ').Int(col).Char(' ').Fixed(value).Char('\n');
         }
     }
 }

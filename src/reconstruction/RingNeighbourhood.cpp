@@ -1,6 +1,7 @@
 #include "reconstruction/RingNeighbourhood.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "model/DSBrep.h"
 
@@ -8,10 +9,8 @@ namespace recon {
 
 namespace {
 
-template <class T>
-bool Contains(const std::vector<T*>& list, const T* x) {
-    return std::find(list.begin(), list.end(), x) != list.end();
-}
+thread_local VisitMarks t_VertexMarks;
+thread_local VisitMarks t_FaceMarks;
 
 // Calls visit for every half-edge leaving u. Inside the mesh the mate is
 // found by pointer (a turn round a vertex is the hot loop of the crossing
@@ -43,9 +42,12 @@ void ForEachOutgoing(CBrepVertex* u, Visit&& visit) {
 RingNeighbourhood GatherRings(CBrepVertex* start, int rings) {
     RingNeighbourhood near;
     if (!start || !start->m_HalfEdge) return near;
-    // A few rings hold a few dozen elements: a linear search of the lists
-    // is cheaper than hashing. The visited vertices are the queue's history,
-    // so the queue is a cursor into them (the start vertex comes first).
+    // The visited vertices are the queue's history, so the queue is a
+    // cursor into them (the start vertex comes first).
+    VisitMarks& vertexMarks = t_VertexMarks;
+    VisitMarks& faceMarks = t_FaceMarks;
+    vertexMarks.Begin();
+    faceMarks.Begin();
     std::vector<CBrepVertex*> queue{start};
     size_t front = 0;
     for (int ring = 0; ring < rings && front < queue.size(); ++ring) {
@@ -53,11 +55,12 @@ RingNeighbourhood GatherRings(CBrepVertex* start, int rings) {
             CBrepVertex* u = queue[front];
             ForEachOutgoing(u, [&](CBrepHalfEdge* h) {
                 CBrepVertex* to = h->m_Next ? h->m_Next->m_Vertex : nullptr;
-                if (!to || Contains(near.vertices, to)) return;
+                if (!to || !vertexMarks.FirstVisit(brep::IndexOf(to->m_ID, brep::kVertexType))) return;
                 near.vertices.push_back(to);
                 if (to != start) queue.push_back(to);
                 CBrepFace* face = h->m_Loop ? h->m_Loop->m_Face : nullptr;
-                if (face && !Contains(near.faces, face)) near.faces.push_back(face);
+                if (face && faceMarks.FirstVisit(brep::IndexOf(face->m_ID, brep::kFaceType)))
+                    near.faces.push_back(face);
             });
         }
     }

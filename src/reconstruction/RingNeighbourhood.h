@@ -13,6 +13,8 @@
 //   recon::RingNeighbourhood near = recon::GatherRings(v, 3);
 //   for (CBrepFace* f : near.faces) ...
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 class CBrepFace;
@@ -26,5 +28,31 @@ struct RingNeighbourhood {
 };
 
 RingNeighbourhood GatherRings(CBrepVertex* start, int rings);
+
+// Whether an element has been met in the current gathering: a mark per
+// element slot (the index part of its ID; one object per element type), set
+// to the gathering's number, so a new gathering starts by taking the next
+// number rather than by clearing. Searching what has been gathered instead
+// costs the rings' size at every step, and a hash set was slower still.
+class VisitMarks {
+public:
+    void Begin() {
+        if (++m_Generation == 0) {  // wrapped: old marks could match again
+            std::fill(m_Marks.begin(), m_Marks.end(), 0u);
+            m_Generation = 1;
+        }
+    }
+    // True the first time the slot is met since Begin.
+    bool FirstVisit(uint32_t slot) {
+        if (slot >= m_Marks.size()) m_Marks.resize(std::max<std::size_t>(slot + 1, m_Marks.size() * 2), 0u);
+        if (m_Marks[slot] == m_Generation) return false;
+        m_Marks[slot] = m_Generation;
+        return true;
+    }
+
+private:
+    std::vector<uint32_t> m_Marks;
+    uint32_t m_Generation = 0;
+};
 
 }  // namespace recon

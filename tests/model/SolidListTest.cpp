@@ -1,0 +1,136 @@
+// A solid's element lists remember each element's position so that Remove
+// costs O(1); what a reader sees must stay what the plain find-and-erase
+// list shows. Checked against a std::vector model under seeded random mixes
+// of every operation, with removals piling up between reads.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "model/DSBrep.h"
+
+namespace {
+
+using Model = std::vector<CBrepFace*>;
+
+void ExpectSame(const CDSList<CBrepFace*>& list, const Model& model, int step)
+{
+    ASSERT_EQ(list.Size(), static_cast<int>(model.size())) << "step " << step;
+    for (std::size_t i = 0; i < model.size(); ++i)
+        ASSERT_EQ(list.GetAt(static_cast<unsigned>(i)), model[i]) << "step " << step << " at " << i;
+}
+
+void ModelRemove(Model& model, CBrepFace* f)
+{
+    const auto it = std::find(model.begin(), model.end(), f);
+    if (it != model.end())
+        model.erase(it);
+}
+
+TEST(SolidLists, KeepTheirOrderUnderEveryOperation)
+{
+    std::vector<CBrepFace> faces(400);
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        CBrepSolid solid;
+        CDSList<CBrepFace*>& list = solid.m_FaceList;
+        Model model;
+        std::mt19937 random(seed);
+        auto anyFace = [&] { return &faces[random() % faces.size()]; };
+        auto member = [&] { return model[random() % model.size()]; };
+
+        for (int step = 0; step < 6000; ++step) {
+            const unsigned op = random() % 100;
+            if (op < 30 || model.empty()) {
+                // Each element once, as in a solid: only absent faces are added.
+                CBrepFace* f = anyFace();
+                if (std::find(model.begin(), model.end(), f) == model.end()) {
+                    list.Add(f);
+                    model.push_back(f);
+                }
+            } else if (op < 70) {
+                // Removals in a row, with no read between them.
+                for (int k = random() % 4; k >= 0 && !model.empty(); --k) {
+                    CBrepFace* f = member();
+                    list.Remove(f);
+                    ModelRemove(model, f);
+                }
+            } else if (op < 75) {
+                // Absent faces and null: nothing happens.
+                CBrepFace* f = anyFace();
+                if (std::find(model.begin(), model.end(), f) == model.end())
+                    list.Remove(f);
+                list.Remove(nullptr);
+            } else if (op < 83) {
+                CBrepFace* f = anyFace();
+                const bool in = std::find(model.begin(), model.end(), f) != model.end();
+                ASSERT_EQ(list.Contains(f), in) << "step " << step;
+                const int at = list.Find(f);
+                ASSERT_EQ(at, in ? static_cast<int>(std::find(model.begin(), model.end(), f) - model.begin()) : -1);
+            } else if (op < 88) {
+                // Two entries swap places, as a test or a builder may do.
+                const unsigned a = random() % model.size(), b = random() % model.size();
+                CBrepFace* fa = list.GetAt(a);
+                list.SetAt(a, list.GetAt(b));
+                list.SetAt(b, fa);
+                std::swap(model[a], model[b]);
+            } else if (op < 91) {
+                // A copy shows the same elements and removes on its own.
+                CDSList<CBrepFace*> copy = list;
+                ExpectSame(copy, model, step);
+                if (!model.empty())
+                    copy.Remove(model.front());
+                ASSERT_EQ(copy.Size() + (model.empty() ? 0 : 1), list.Size());
+            } else if (op < 93) {
+                const int keep = static_cast<int>(random() % (model.size() + 1));
+                list.SetSize(keep);
+                model.resize(static_cast<std::size_t>(keep));
+            } else if (op < 94) {
+                list.RemoveAll();
+                model.clear();
+            } else {
+                ExpectSame(list, model, step);
+            }
+        }
+        ExpectSame(list, model, -1);
+        const CBrepFace* const* data = list.Data();
+        for (std::size_t i = 0; i < model.size(); ++i)
+            ASSERT_EQ(data[i], model[i]);
+    }
+}
+
+// Removals between reads leave holes that no reader sees: Append, Data and
+// copies taken right after a run of removals hold only what is left.
+TEST(SolidLists, ReadersAfterRemovalsSeeNoHoles)
+{
+    std::vector<CBrepVertex> vertices(10);
+    CBrepSolid solid;
+    CDSList<CBrepVertex*>& list = solid.m_VertexList;
+    for (CBrepVertex& v : vertices)
+        list.Add(&v);
+    list.Remove(&vertices[0]);
+    list.Remove(&vertices[4]);
+    list.Remove(&vertices[9]);
+    list.Remove(&vertices[4]);  // already gone
+
+    CDSList<CBrepVertex*> appended;
+    appended.Add(&vertices[4]);
+    appended.Append(list);
+    const std::vector<int> left = {1, 2, 3, 5, 6, 7, 8};
+    ASSERT_EQ(appended.Size(), 8);
+    EXPECT_EQ(appended.GetAt(0), &vertices[4]);
+    for (std::size_t i = 0; i < left.size(); ++i)
+        EXPECT_EQ(appended.GetAt(static_cast<unsigned>(i + 1)), &vertices[left[i]]);
+
+    list.Remove(&vertices[1]);
+    CDSList<CBrepVertex*> assigned;
+    assigned = list;
+    ASSERT_EQ(assigned.Size(), 6);
+    EXPECT_EQ(assigned.GetAt(0), &vertices[2]);
+    EXPECT_FALSE(list.Contains(&vertices[1]));
+    list.Add(&vertices[1]);
+    EXPECT_EQ(list.Find(&vertices[1]), 6);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "platform/FixedText.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the writer hands to a file, read back.
+template <class Write>
+std::string Written(Write&& write)
+{
+    std::FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    if (!file)
+        return {};
+    {
+        platform::FixedTextWriter text(file);
+        write(text);
+    }
+    std::string out;
+    std::rewind(file);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        out.append(buffer, n);
+    std::fclose(file);
+    return out;
+}
+
+std::string Printed(const char* format, double value)
+{
+    std::vector<char> text(400);
+    std::snprintf(text.data(), text.size(), format, value);
+    return text.data();
+}
+
+// Every value the fitting dumps could meet, and the ones where a formatter
+// is likeliest to part from printf: signs, signed zero, the ends of the
+// range, rounding at the sixth decimal (exact binary ties round to even),
+// carries through all digits, and the non-finite values.
+TEST(FixedText, WritesWhatPercentFWrites)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {
+        0.0, -0.0, 1.0, -1.0, 0.5, -2.75, 123456.789, -98765.4321,
+        0.0078125, 0.0234375, -0.0078125, 2.5e-6, 0.0000005, 0.00000049999999, -0.0000004,
+        0.9999995, 9.9999995, 999999.9999995, -0.9999996, 1e15 + 0.3, 1e22, 1e23,
+        DBL_MAX, -DBL_MAX, DBL_MIN, -DBL_MIN, std::numeric_limits<double>::denorm_min(),
+        4503599627370497.5, 9007199254740993.0, 0.1, 0.2, 0.3,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        nan, -nan};
+    for (const double value : values) {
+        const std::string written = Written([&](platform::FixedTextWriter& t) { t.Fixed(value); });
+        EXPECT_EQ(written, Printed("%f", value)) << "value " << value;
+    }
+
+    // A spread of magnitudes drawn from a seeded generator.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    std::string expected;
+    std::vector<double> drawn;
+    for (int i = 0; i < 20000; ++i) {
+        drawn.push_back(std::ldexp(mantissa(random), exponent(random)));
+        expected += Printed("%f", drawn.back()) + '\n';
+    }
+    EXPECT_EQ(Written([&](platform::FixedTextWriter& t) {
+                  for (const double v : drawn)
+                      t.Fixed(v).Char('\n');
+              }),
+              expected);
+}
+
+// Lines of numbers and integers past the writer's flush size come out whole
+// and in order; a null file takes the lines and writes nothing.
+TEST(FixedText, LinesAndIntegersAsPrintfWritesThem)
+{
+    std::string expected;
+    const std::string written = Written([&](platform::FixedTextWriter& t) {
+        for (int i = 0; i < 30000; ++i) {
+            const int a = i % 2 ? INT_MIN + i : INT_MAX - i;
+            const double v = i * 1.25e-3 - 7.0;
+            char line[128];
+            std::snprintf(line, sizeof line, "%s %i %i %f\n", "\xCF\xEE:", a, i, v);
+            expected += line;
+            t.Text("\xCF\xEE: ").Int(a).Char(' ').Int(i).Char(' ').Fixed(v).Char('\n');
+        }
+    });
+    EXPECT_EQ(written, expected);
+
+    platform::FixedTextWriter nowhere(nullptr);
+    nowhere.Fixed(1.0).Char('\n');
+    nowhere.Flush();
+}
+
+}  // namespace
