@@ -146,33 +146,6 @@ void ApplyLooks(CBrepSolid* solid, const std::vector<TriangleLook>& looks) {
     }
 }
 
-// Every half-edge of the faces' rings is one of its edge's two, and the
-// other one runs the other way: what the builder makes of a manifold.
-bool EdgesArePaired(CBrepSolid* solid) {
-    CDSList<CBrepFace*>& faces = solid->GetFaceList();
-    for (int f = 0; f < faces.Size(); ++f) {
-        auto& loops = faces.GetAt(f)->GetLoopList();
-        for (int l = 0; l < loops.Size(); ++l) {
-            CBrepHalfEdge* first = loops.GetAt(l)->m_FirstHalfEdge;
-            CBrepHalfEdge* h = first;
-            if (!h) continue;
-            do {
-                const CBrepEdge* e = h->m_Edge;
-                if (!e) return false;
-                const CBrepHalfEdge* mate = e->m_HalfEdge1 == h   ? e->m_HalfEdge2
-                                            : e->m_HalfEdge2 == h ? e->m_HalfEdge1
-                                                                  : h;
-                if (mate == h) return false;
-                if (mate && (mate->m_Vertex != h->m_Next->m_Vertex ||
-                             mate->m_Next->m_Vertex != h->m_Vertex))
-                    return false;
-                h = h->m_Next;
-            } while (h != first);
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void CIASubAdaptiveCommand::Subdivide() {
@@ -289,10 +262,12 @@ void CIASubAdaptiveCommand::Subdivide() {
         m_pElementManager->BuildSolid(positions, triangles.corners, triangles.counts, false);
     if (!solid) return;
     ApplyLooks(solid, triangles.looks);
-    // One fan at every old vertex, and edges paired as on a manifold, give
-    // one fan at every vertex of the refined mesh: its normals can then be
-    // gathered face by face.
-    if (fansWalked == oldCorners && EdgesArePaired(solid))
+    // One fan at every old vertex gives one fan at every vertex of the
+    // refined mesh: its normals can then be gathered face by face. The
+    // builder pairs every half-edge of the triangles with one running the
+    // other way or leaves it a border edge of its own, so its edges need no
+    // second look for that.
+    if (fansWalked == oldCorners)
         solid->UpdateNormalsFaceByFace();
     else
         solid->UpdateNormals();
