@@ -11,10 +11,11 @@
 // a list can keep positions (KeepPositions): each element remembers where it
 // stands in the list (a hint, checked before it is trusted), and Remove
 // leaves a hole. The holes are closed together when a reader needs the whole
-// array, or when GetAt meets more of them than a sixteenth of the list;
-// until then Size and GetAt count around the pending ones, so a walk that
-// reads the list after every removal does not pay a pass over the list each
-// time. Removing is then O(1) amortised, and what any reader sees is the same
+// array, when GetAt meets more of them than a sixteenth of the list, or once
+// an eighth of the list has been read around them; until then Size and GetAt
+// count around the pending ones, so a walk that reads the list after every
+// removal does not pay a pass over the list each time, and a sweep over the
+// whole list after many removals soon reads it plainly again. Removing is then O(1) amortised, and what any reader sees is the same
 // as with the plain find and erase (the order of the rest kept) as long as
 // the list holds each element once, as a solid's lists do.
 
@@ -42,10 +43,12 @@ struct NoPositions {};
 struct Positions {
     std::vector<uint32_t> m_Holes;  // the pending holes' slots
     std::size_t m_SortedHoles = 0;  // how many of them, from the first, are in ascending order
+    std::size_t m_CountedReads = 0; // reads that counted around them
     void ClearHoles()
     {
         m_Holes.clear();
         m_SortedHoles = 0;
+        m_CountedReads = 0;
     }
     bool m_KeepsPositions = false;
 };
@@ -201,6 +204,10 @@ private:
         if constexpr (kCanKeepPositions) {
             if (this->m_Holes.empty())
                 return i;
+            if (++const_cast<CDSList&>(*this).m_CountedReads > m_Elements.size() / 8) {
+                Settle();
+                return i;
+            }
             SortHoles();
             // Hole k stands before the i-th element when fewer than i + 1
             // elements precede it (holes[k] - k of them, never fewer for a
