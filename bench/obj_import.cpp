@@ -36,9 +36,8 @@
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
 #include "platform/LargeBlock.h"
+#include "support/IrregularMesh.h"
 #include "support/QuietStdout.h"
-
-#include "IrregularMesh.h"
 
 #ifdef GEMSURF_HAVE_TINYOBJ
 #include <tiny_obj_loader.h>
@@ -65,7 +64,7 @@ public:
         if (!file)
             return;
         if (irregular) {
-            const testsupport::IndexedMesh mesh = benchmesh::IrregularTorus(kColumns, kRows);
+            const testsupport::IndexedMesh mesh = testsupport::meshes::IrregularTorus(kColumns, kRows);
             for (int i = 0; i < mesh.positions.Size(); ++i) {
                 const kzVec3d p = mesh.positions.GetAt(i);
                 std::fprintf(file, "v %f %f %f\n", p.x(), p.y(), p.z());

@@ -1,6 +1,6 @@
 // One Loop step and one adaptive step (threshold 0, every face split) on
 // closed tori of about 15k and 235k faces, regular grids and irregular ones
-// (jittered samples, valences 4 to 8, see IrregularMesh.h), beside OpenMesh's
+// (jittered samples, valences 4 to 8, see support/IrregularMesh.h), beside OpenMesh's
 // Loop subdivider on the same mesh when the library is installed.
 //
 // The commands are timed as the user runs them: Loop with its hidden copy of
@@ -25,10 +25,9 @@
 #include "platform/ModalDialog.h"
 #include "processing/IASubAdaptiveCommand.h"
 #include "processing/IASubLOOPCommand.h"
+#include "support/IrregularMesh.h"
 #include "support/QuietStdout.h"
 #include "support/TestMeshes.h"
-
-#include "IrregularMesh.h"
 
 #ifdef GEMSURF_HAVE_OPENMESH
 // OpenMesh's property containers trip this warning inside its own headers.
@@ -47,7 +46,8 @@ using testsupport::IndexedMesh;
 IndexedMesh TorusOf(const benchmark::State& state) {
     const bool small = state.range(0) < 100000;
     const int nu = small ? 120 : 480, nv = small ? 64 : 245;
-    return state.range(1) ? benchmesh::IrregularTorus(nu, nv) : testsupport::meshes::TorusGrid(nu, nv);
+    return state.range(1) ? testsupport::meshes::IrregularTorus(nu, nv)
+                          : testsupport::meshes::TorusGrid(nu, nv);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {

@@ -10,11 +10,16 @@
 // operator that kills one, in the middle of lists of a million entries. Such
 // a list can keep positions (KeepPositions): each element remembers where it
 // stands in the list (a hint, checked before it is trusted), and Remove
-// leaves a hole that is closed the next time the list is read. Removing is
-// then O(1) amortised, and what any reader sees is the same as with the plain
-// find and erase (the order of the rest kept) as long as the list holds each
-// element once, as a solid's lists do.
+// leaves a hole. The holes are closed together when a reader needs the whole
+// array, when GetAt meets more of them than a sixteenth of the list, or once
+// an eighth of the list has been read around them; until then Size and GetAt
+// count around the pending ones, so a walk that reads the list after every
+// removal does not pay a pass over the list each time, and a sweep over the
+// whole list after many removals soon reads it plainly again. Removing is then O(1) amortised, and what any reader sees is the same
+// as with the plain find and erase (the order of the rest kept) as long as
+// the list holds each element once, as a solid's lists do.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -36,7 +41,15 @@ constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
 
 struct NoPositions {};
 struct Positions {
-    uint32_t m_Holes = 0;
+    std::vector<uint32_t> m_Holes;  // the pending holes' slots
+    std::size_t m_SortedHoles = 0;  // how many of them, from the first, are in ascending order
+    std::size_t m_CountedReads = 0; // reads that counted around them
+    void ClearHoles()
+    {
+        m_Holes.clear();
+        m_SortedHoles = 0;
+        m_CountedReads = 0;
+    }
     bool m_KeepsPositions = false;
 };
 }  // namespace dslist
@@ -62,24 +75,28 @@ public:
             other.Settle();
             m_Elements = other.m_Elements;
             if constexpr (kCanKeepPositions)
-                this->m_Holes = 0;
+                this->ClearHoles();
         }
         return *this;
     }
     ~CDSList() = default;
 
-    int Size() const
-    {
-        Settle();
-        return static_cast<int>(m_Elements.size());
-    }
+    int Size() const { return static_cast<int>(m_Elements.size() - PendingHoles()); }
 
     // A negative index arrives as a huge unsigned value and fails the test.
     T GetAt(unsigned int i) const { return m_Elements[Checked(i)]; }
     void SetAt(unsigned int i, const T& value) { m_Elements[Checked(i)] = value; }
 
-    // Appends; a hole left by Remove stays where it is until the next read.
-    void Add(T value) { m_Elements.push_back(std::move(value)); }
+    // Appends; a hole left by Remove stays where it is. An element added to
+    // a list that keeps positions remembers where it went.
+    void Add(T value)
+    {
+        if constexpr (kCanKeepPositions) {
+            if (this->m_KeepsPositions && value)
+                dslist::PositionOf(value) = static_cast<uint32_t>(m_Elements.size());
+        }
+        m_Elements.push_back(std::move(value));
+    }
 
     // The elements in order, for whole-array work (null when there is no room).
     const T* Data() const
@@ -103,7 +120,7 @@ public:
     {
         m_Elements.clear();
         if constexpr (kCanKeepPositions)
-            this->m_Holes = 0;
+            this->ClearHoles();
     }
 
     // Room for n elements without moving the array again while it grows to
@@ -171,12 +188,64 @@ public:
     }
 
 private:
+    std::size_t PendingHoles() const
+    {
+        if constexpr (kCanKeepPositions)
+            return this->m_Holes.size();
+        else
+            return 0;
+    }
+
+    // The slot of the i-th element, counted around the pending holes.
     std::size_t Checked(unsigned int i) const
     {
-        Settle();
-        if (i >= m_Elements.size())
+        if (i >= m_Elements.size() - PendingHoles())
             throw std::out_of_range("invalid vector<T> subscript");
+        if constexpr (kCanKeepPositions) {
+            if (this->m_Holes.empty())
+                return i;
+            if (++const_cast<CDSList&>(*this).m_CountedReads > m_Elements.size() / 8) {
+                Settle();
+                return i;
+            }
+            SortHoles();
+            // Hole k stands before the i-th element when fewer than i + 1
+            // elements precede it (holes[k] - k of them, never fewer for a
+            // later hole): the i-th element's slot is i plus the count of
+            // such holes.
+            const std::vector<uint32_t>& holes = this->m_Holes;
+            std::size_t lo = 0, hi = holes.size();
+            while (lo < hi) {
+                const std::size_t mid = (lo + hi) / 2;
+                if (holes[mid] - mid <= i)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return i + lo;
+        }
         return i;
+    }
+
+    // Puts the holes made since the last read in order among the others, or
+    // closes them all once they are many: each pass over the list then
+    // follows at least a sixteenth of its length in removals.
+    void SortHoles() const
+    {
+        if constexpr (kCanKeepPositions) {
+            std::vector<uint32_t>& holes = const_cast<CDSList&>(*this).m_Holes;
+            std::size_t& sorted = const_cast<CDSList&>(*this).m_SortedHoles;
+            if (sorted == holes.size())
+                return;
+            if (16 * holes.size() > m_Elements.size()) {
+                Settle();
+                return;
+            }
+            const auto middle = holes.begin() + static_cast<std::ptrdiff_t>(sorted);
+            std::sort(middle, holes.end());
+            std::inplace_merge(std::upper_bound(holes.begin(), middle, *middle), middle, holes.end());
+            sorted = holes.size();
+        }
     }
 
     // Closes the holes Remove left, keeping the order; an element that moves
@@ -184,7 +253,7 @@ private:
     void Settle() const
     {
         if constexpr (kCanKeepPositions) {
-            if (this->m_Holes == 0)
+            if (this->m_Holes.empty())
                 return;
             CDSList& self = const_cast<CDSList&>(*this);
             std::vector<T>& elements = self.m_Elements;
@@ -202,7 +271,7 @@ private:
                 ++to;
             }
             elements.resize(to);
-            self.m_Holes = 0;
+            self.ClearHoles();
         }
     }
 
@@ -230,7 +299,12 @@ private:
                     return;  // not in the list
             }
             m_Elements[at] = Hole();
-            ++this->m_Holes;
+            std::vector<uint32_t>& holes = this->m_Holes;
+            // A hole after all the others, as a walk down the list makes
+            // them, keeps them in order.
+            if (this->m_SortedHoles == holes.size() && (holes.empty() || holes.back() < at))
+                ++this->m_SortedHoles;
+            holes.push_back(at);
         }
     }
 

@@ -3,11 +3,13 @@
 // locale (which the program sets at start), without printf: std::to_chars
 // gives the same characters (six decimals rounded exactly, "-0.000000",
 // "inf", "-nan") several times faster, which counts in dumps of millions of
-// lines. Lines are gathered in memory and handed to the file in large pieces.
+// lines. Numbers are written straight into a buffer that goes to the file in
+// large pieces.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
 namespace platform {
 
@@ -25,48 +27,60 @@ public:
     {
         // The largest double has 309 integer digits; a sign, the point and
         // six decimals make 317.
-        char text[320];
-        const std::to_chars_result r =
-            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-        m_Buffer.append(text, r.ptr);
+        Room(320);
+        m_Size = static_cast<std::size_t>(
+            std::to_chars(m_Buffer + m_Size, m_Buffer + sizeof m_Buffer, value, std::chars_format::fixed, 6).ptr -
+            m_Buffer);
         return *this;
     }
 
     // value as "%i" writes it.
     FixedTextWriter& Int(int value)
     {
-        char text[16];
-        const std::to_chars_result r = std::to_chars(text, text + sizeof text, value);
-        m_Buffer.append(text, r.ptr);
+        Room(16);
+        m_Size = static_cast<std::size_t>(
+            std::to_chars(m_Buffer + m_Size, m_Buffer + sizeof m_Buffer, value).ptr - m_Buffer);
         return *this;
     }
 
     FixedTextWriter& Text(const char* text)
     {
-        m_Buffer.append(text);
+        for (std::size_t n = std::strlen(text); n > 0;) {
+            Room(1);
+            const std::size_t piece = std::min(n, sizeof m_Buffer - m_Size);
+            std::memcpy(m_Buffer + m_Size, text, piece);
+            m_Size += piece;
+            text += piece;
+            n -= piece;
+        }
         return *this;
     }
 
     FixedTextWriter& Char(char c)
     {
-        m_Buffer.push_back(c);
-        if (c == '\n' && m_Buffer.size() >= kFlushSize)
-            Flush();
+        Room(1);
+        m_Buffer[m_Size++] = c;
         return *this;
     }
 
     void Flush()
     {
-        if (m_File && !m_Buffer.empty())
-            std::fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_File);
-        m_Buffer.clear();
+        if (m_File && m_Size > 0)
+            std::fwrite(m_Buffer, 1, m_Size, m_File);
+        m_Size = 0;
     }
 
 private:
-    static constexpr std::size_t kFlushSize = 1 << 16;
+    // Hands the buffer to the file unless n more characters fit.
+    void Room(std::size_t n)
+    {
+        if (sizeof m_Buffer - m_Size < n)
+            Flush();
+    }
 
     std::FILE* m_File;
-    std::string m_Buffer;
+    std::size_t m_Size = 0;
+    char m_Buffer[1 << 16];
 };
 
 }  // namespace platform

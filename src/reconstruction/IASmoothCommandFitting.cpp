@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -192,6 +193,13 @@ bool CIASmoothCommand::AssembleFittingSystem() {
     std::vector<kzVec3d> rhs;
     int skipped = 0;
     CDSList<CBrepFace*>& faces = m_pSolid->GetFaceList();
+    // Every patch gives the same samples: room for all of them at once
+    // rather than copying millions of points as the lists grow.
+    const size_t expected = static_cast<size_t>(faces.Size()) * SampleParameters().size();
+    if (expected <= static_cast<size_t>(std::numeric_limits<int>::max())) {
+        m_SamplePoints.Reserve(static_cast<int>(expected));
+        m_TargetPoints.Reserve(static_cast<int>(expected));
+    }
     for (int f = 0; f < faces.Size(); ++f) {
         const int N = GatherPatchControlVertices(faces.GetAt(f), controls);
         const CLoopEigenStructure* record = loopsurface::Record(m_pEigenStructures, m_nMaxValence, N);

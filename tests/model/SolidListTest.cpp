@@ -22,7 +22,8 @@ void ExpectSame(const CDSList<CBrepFace*>& list, const Model& model, int step)
         ASSERT_EQ(list.GetAt(static_cast<unsigned>(i)), model[i]) << "step " << step << " at " << i;
 }
 
-void ModelRemove(Model& model, CBrepFace* f)
+template <class E>
+void ModelRemove(std::vector<E*>& model, E* f)
 {
     const auto it = std::find(model.begin(), model.end(), f);
     if (it != model.end())
@@ -97,6 +98,52 @@ TEST(SolidLists, KeepTheirOrderUnderEveryOperation)
         const CBrepFace* const* data = list.Data();
         for (std::size_t i = 0; i < model.size(); ++i)
             ASSERT_EQ(data[i], model[i]);
+    }
+}
+
+// A walk that reads the list after every removal, as the collapse of
+// zero-length edges does: each step takes out elements before, at and after
+// the walk's place, enough of them that the holes are closed now and then
+// while others are still pending, and every read must match the plain list
+// (later elements moving down, so the walk skips what moved past it).
+TEST(SolidLists, AWalkThatRemovesAsItReadsSeesThePlainList)
+{
+    std::vector<CBrepEdge> edges(5000);
+    CBrepSolid solid;
+    CDSList<CBrepEdge*>& list = solid.m_EdgeList;
+    std::vector<CBrepEdge*> model;
+    for (CBrepEdge& e : edges) {
+        list.Add(&e);
+        model.push_back(&e);
+    }
+    std::mt19937 random(11);
+    int visited = 0;
+    for (int i = 0; i < list.Size(); ++i, ++visited) {
+        ASSERT_EQ(list.Size(), static_cast<int>(model.size())) << "at " << i;
+        ASSERT_EQ(list.GetAt(static_cast<unsigned>(i)), model[static_cast<std::size_t>(i)]) << "at " << i;
+        if (random() % 3 != 0)
+            continue;
+        for (int k = 0; k < 3 && !model.empty(); ++k) {
+            const int span = static_cast<int>(model.size());
+            const int at = std::clamp(i + static_cast<int>(random() % 41) - 20, 0, span - 1);
+            CBrepEdge* e = model[static_cast<std::size_t>(at)];
+            list.Remove(e);
+            model.erase(model.begin() + at);
+        }
+        if (random() % 50 == 0) {
+            // An element added during the walk is found and removed like any other.
+            CBrepEdge* back = model[random() % model.size()];
+            list.Remove(back);
+            ModelRemove(model, back);
+            list.Add(back);
+            model.push_back(back);
+        }
+    }
+    EXPECT_GT(visited, 1000);
+    ASSERT_EQ(list.Size(), static_cast<int>(model.size()));
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(list.GetAt(static_cast<unsigned>(i)), model[i]);
+        ASSERT_EQ(list.Find(model[i]), static_cast<int>(i));
     }
 }
 

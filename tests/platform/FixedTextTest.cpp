@@ -78,8 +78,9 @@ TEST(FixedText, WritesWhatPercentFWrites)
               expected);
 }
 
-// Lines of numbers and integers past the writer's flush size come out whole
-// and in order; a null file takes the lines and writes nothing.
+// Lines of numbers and integers past the writer's flush size, and a text
+// longer than its buffer, come out whole and in order; a null file takes the
+// lines and writes nothing.
 TEST(FixedText, LinesAndIntegersAsPrintfWritesThem)
 {
     std::string expected;
@@ -92,6 +93,10 @@ TEST(FixedText, LinesAndIntegersAsPrintfWritesThem)
             expected += line;
             t.Text("\xCF\xEE: ").Int(a).Char(' ').Int(i).Char(' ').Fixed(v).Char('\n');
         }
+        // A text longer than the buffer goes out in pieces, after what came before.
+        const std::string longText(200001, 'x');
+        expected += longText;
+        t.Text(longText.c_str());
     });
     EXPECT_EQ(written, expected);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -98,6 +99,36 @@ IndexedMesh SplitFourWay(const IndexedMesh& mesh) {
             m.AddFace({ab, bc, ca});
         }
         at += n;
+    }
+    return m;
+}
+
+IndexedMesh IrregularTorus(int nu, int nv, uint32_t seed) {
+    constexpr double kPi = 3.14159265358979323846;
+    const double R = 2.0, r = 0.5;
+    SeededRandom random(seed);
+    IndexedMesh m;
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            const double u = 2.0 * kPi * (i + 0.66 * (random.Next() - 0.5)) / nu;
+            const double v = 2.0 * kPi * (j + 0.66 * (random.Next() - 0.5)) / nv;
+            const double tube = r * (1.0 + 0.02 * (random.Next() - 0.5));
+            const double ring = R + tube * std::cos(v);
+            m.AddPosition(ring * std::cos(u), ring * std::sin(u), tube * std::sin(v));
+        }
+    }
+    auto id = [nu, nv](int i, int j) { return (j % nv) * nu + (i % nu) + 1; };
+    for (int j = 0; j < nv; ++j) {
+        for (int i = 0; i < nu; ++i) {
+            const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            if (random.Next() < 0.5) {
+                m.AddFace({a, b, c});
+                m.AddFace({a, c, d});
+            } else {
+                m.AddFace({a, b, d});
+                m.AddFace({b, c, d});
+            }
+        }
     }
     return m;
 }
