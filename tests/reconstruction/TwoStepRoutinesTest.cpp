@@ -213,30 +213,6 @@ TEST(TwoStepCollapse, RemovesTheVertexIntoItsNeighbourOrRefusesWithoutHarm) {
 
 namespace {
 
-// The icosahedron without its first face: the face's corners lie on the
-// border, each with three inner edges.
-IndexedMesh OpenIcosahedron() {
-    IndexedMesh ico = Icosahedron();
-    IndexedMesh m;
-    m.positions = ico.positions;
-    for (int f = 1; f < ico.cornersPerFace.Size(); ++f)
-        m.AddFace({ico.corners.GetAt(3 * f), ico.corners.GetAt(3 * f + 1), ico.corners.GetAt(3 * f + 2)});
-    return m;
-}
-
-// Two icosahedra touching at vertex 1: it has two closed fans.
-IndexedMesh IcosahedraSharingAVertex() {
-    IndexedMesh m = Icosahedron();
-    const int n = m.positions.Size();
-    const int faces = m.cornersPerFace.Size();
-    const kzVec3d shift = -2.0 * m.positions.GetAt(0);
-    for (int i = 1; i < n; ++i) m.positions.Add(-1.0 * m.positions.GetAt(i) + shift);
-    auto map = [n](int c) { return c == 1 ? 1 : c + n - 1; };
-    for (int f = 0; f < faces; ++f)
-        m.AddFace({map(m.corners.GetAt(3 * f)), map(m.corners.GetAt(3 * f + 2)), map(m.corners.GetAt(3 * f + 1))});
-    return m;
-}
-
 bool OnBorder(CBrepVertex* v) {
     return brep::RotateAroundVertex(v->GetHalfEdge(), [](CBrepHalfEdge*) { return false; }) ==
            brep::RotationEnd::kBorder;

@@ -58,6 +58,11 @@ IndexedMesh Tetrahedron();
 IndexedMesh Octahedron();
 // Regular icosahedron on the unit sphere.
 IndexedMesh Icosahedron();
+// The icosahedron without its first face: that face's corners lie on the
+// border, each with three inner edges.
+IndexedMesh OpenIcosahedron();
+// Two icosahedra touching at vertex 1, which has two closed fans.
+IndexedMesh IcosahedraSharingAVertex();
 // The icosahedron split level times into four (edge midpoints pushed out to
 // the unit sphere). Level 0 is the icosahedron.
 IndexedMesh Icosphere(int level);
