@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "math/DSList.h"
 #include "model/DSBrep.h"
@@ -16,6 +19,17 @@
 #include "platform/MessageBox.h"
 
 namespace rendertest {
+
+std::string WriteFixturePicture2x2(const std::string& name, const unsigned char (&rgb)[12])
+{
+    const std::filesystem::path folder = std::filesystem::path(GEMSURF_TEST_OUTPUT_DIR) / "fixtures";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path path = folder / name;
+    const std::filesystem::path own = folder / (name + "." + std::to_string(::getpid()) + ".part");
+    EXPECT_NE(stbi_write_png(own.string().c_str(), 2, 2, 3, rgb, 6), 0);
+    std::filesystem::rename(own, path);
+    return path.string();
+}
 
 void RenderTest::SetUp()
 {

@@ -28,6 +28,12 @@ constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlue{0, 0, 255};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kYellow{255, 255, 0};
+
+// Writes a 2 x 2 RGB picture (rows top first) as a PNG file named name in the
+// tests' fixture folder and returns its path. Tests run in parallel processes
+// that write the same fixture: it is written under a name of this process's
+// own and renamed into place, so no reader ever sees it half written.
+std::string WriteFixturePicture2x2(const std::string& name, const unsigned char (&rgb)[12]);
 constexpr Rgb kCyan{0, 255, 255};
 // Colours of the program: wireframe edges, grid lines, projection points.
 constexpr Rgb kEdge{128, 179, 102};

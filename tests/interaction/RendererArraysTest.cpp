@@ -97,12 +97,8 @@ protected:
 // A 2 x 2 picture, red, green, blue and white.
 std::string WritePicture()
 {
-    const std::filesystem::path folder = std::filesystem::path(GEMSURF_TEST_OUTPUT_DIR) / "fixtures";
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "arrays2x2.png").string();
     const unsigned char rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    EXPECT_NE(stbi_write_png(path.c_str(), 2, 2, 3, rgb, 6), 0);
-    return path;
+    return WriteFixturePicture2x2("arrays2x2.png", rgb);
 }
 
 TEST_F(RendererArrays, EveryModeDrawsWhatTheWalkDraws)

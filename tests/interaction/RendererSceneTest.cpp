@@ -251,13 +251,8 @@ TEST_F(RendererScene, StaleSelectionAndHoverIdsAreSkippedSilently)
 // 4-byte row alignment would shift the second row.
 std::string WritePicture()
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(GEMSURF_TEST_OUTPUT_DIR) / "fixtures";
-    std::filesystem::create_directories(folder);
-    const std::string path = (folder / "quad2x2.png").string();
     const unsigned char topFirst[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
-    EXPECT_NE(stbi_write_png(path.c_str(), 2, 2, 3, topFirst, 6), 0);
-    return path;
+    return WriteFixturePicture2x2("quad2x2.png", topFirst);
 }
 
 enum class Hue { kRed, kGreen, kBlue, kGrey, kOther };
