@@ -39,6 +39,13 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Makes the folder of path the current directory; a bare name is already in
+// it. False (nothing changed) when the folder cannot be entered.
+bool EnterFolderOf(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    return folder.empty() || platform::SetCurrentDirectory(folder);
+}
+
 void SetSplatsShown(CWorkspace& workspace) {
     CGlint3DView* pView = workspace.GetView();
     if (pView != nullptr) pView->SetFlags(pView->GetDisplayFlags() | kSplatsShown);
@@ -99,7 +106,10 @@ void CWorkspace::ImportObj() {
     }
     // The names inside the OBJ and MTL files are relative to the OBJ's folder.
     platform::CurrentDirectoryGuard guard;
-    platform::SetCurrentDirectory(FolderOf(*path));
+    if (!EnterFolderOf(*path)) {
+        platform::AppMessageBox("无法读取 " + *path + "!");
+        return;
+    }
     CIOLoadObj reader(&m_SceneManager, &m_ElementManager);
     // A file that cannot be read or built from leaves the loaded model as it
     // is: everything is checked before the model is cleared.
@@ -124,9 +134,13 @@ void CWorkspace::ExportObj() {
         platform::MessageBox("不能保存成此类型文件!", "错误", platform::kMbOk);
         return;
     }
-    // The file goes into the folder chosen in the dialog.
+    // The file goes into the folder chosen in the dialog; a folder that cannot
+    // be entered gets nothing, rather than the bare name in the current one.
     platform::CurrentDirectoryGuard guard;
-    platform::SetCurrentDirectory(FolderOf(*path));
+    if (!EnterFolderOf(*path)) {
+        platform::AppMessageBox("无法写入 " + *path + "!");
+        return;
+    }
     CIOSaveObj writer(&m_SceneManager, &m_ElementManager);
     if (!writer.Save(name.c_str())) platform::AppMessageBox("无法写入 " + *path + "!");
 }

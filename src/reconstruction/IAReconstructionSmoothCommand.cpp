@@ -10,6 +10,7 @@
 #include "model/MANBrepElementManager.h"
 #include "platform/Debug.h"
 #include "platform/MessageBox.h"
+#include "reconstruction/FaceNeighbours.h"
 #include "reconstruction/KdTree.h"
 #include "reconstruction/PointCloud.h"
 #include "reconstruction/ReconstructionModel.h"
@@ -110,22 +111,7 @@ CBrepFace* CIAReconstructionSmoothCommand::BuildSeedFace(uint32_t& seedFaceID) {
         const CDSList<int>& points = pFace->GetPointList();
         if (points.Size() <= 3) continue;
         std::cout << "Size of projection points: " << feet.Size() << std::endl;
-        for (int i = 0; i < points.Size(); ++i) {
-            m_Candidates = points;
-            m_Candidates.Remove(points.GetAt(i));
-            int nearest = -1;
-            if (FindNearestInList(feet.GetAt(points.GetAt(i)), m_Candidates, 1, &nearest) < 1)
-                continue;
-            m_Candidates.Remove(nearest);
-            const int partner = FindPartnerPoints(feet.GetAt(points.GetAt(i)), feet.GetAt(nearest));
-            if (partner >= 0) {
-                s = points.GetAt(i);
-                t = nearest;
-                u = partner;
-                pModelFace = pFace;
-                break;
-            }
-        }
+        if (FindSeedOnFace(points, s, t, u)) pModelFace = pFace;
     }
     // No face holds a seed: the caller says so to the user.
     if (pModelFace == nullptr) return nullptr;
@@ -155,6 +141,53 @@ CBrepFace* CIAReconstructionSmoothCommand::BuildSeedFace(uint32_t& seedFaceID) {
     m_pNewFace = m_pElementManager->GetFace(newFaceID);
     seedFaceID = faceID;
     return pModelFace;
+}
+
+// The seed of one face: for each of its foot points s in turn, the nearest
+// other foot point t and the cheapest third point u. One tree over the face's
+// foot points answers every point's nearest neighbour; a tree per point over
+// the others would make the search quadratic in the face's points.
+bool CIAReconstructionSmoothCommand::FindSeedOnFace(const CDSList<int>& points, int& s, int& t, int& u) {
+    const CDSList<kzVec3d>& feet = m_Foot.footPoints;
+    const recon::FaceNeighbours neighbours(feet, points);
+    std::vector<int> nearest;
+    for (int i = 0; i < points.Size(); ++i) {
+        const int first = points.GetAt(i);
+        // A neighbour that coincides with the point leaves no triangle with area.
+        if (!neighbours.NearestOthers(i, nearest)) continue;
+        int partner = PartnerOfEdge(points, first, nearest.front());
+        int second = nearest.front();
+        if (nearest.size() > 1) {
+            // Of several at the same distance, the search proper takes the one
+            // a tree over the other points finds first: ask it only when the
+            // choice matters, that is when some of them gives a triangle.
+            bool bAnyPartner = partner >= 0;
+            for (size_t j = 1; j < nearest.size() && !bAnyPartner; ++j)
+                bAnyPartner = PartnerOfEdge(points, first, nearest[j]) >= 0;
+            if (!bAnyPartner) continue;
+            m_Candidates = points;
+            m_Candidates.Remove(first);
+            if (FindNearestInList(feet.GetAt(first), m_Candidates, 1, &second) < 1) continue;
+            partner = PartnerOfEdge(points, first, second);
+        }
+        if (partner >= 0) {
+            s = first;
+            t = second;
+            u = partner;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cheapest third point for the edge first-second among the face's other
+// foot points, as FindPartnerPoints chooses it; the candidates stay in
+// m_Candidates.
+int CIAReconstructionSmoothCommand::PartnerOfEdge(const CDSList<int>& points, int first, int second) {
+    m_Candidates = points;
+    m_Candidates.Remove(first);
+    m_Candidates.Remove(second);
+    return FindPartnerPoints(m_Foot.footPoints.GetAt(first), m_Foot.footPoints.GetAt(second));
 }
 
 int CIAReconstructionSmoothCommand::FindNearestInList(const kzVec3d& q, const CDSList<int>& list,

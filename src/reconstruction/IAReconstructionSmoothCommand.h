@@ -56,6 +56,12 @@ public:
     // points that gives one; returns that model face and the ID of the seed
     // triangle's face, or null when no face gives a seed.
     CBrepFace* BuildSeedFace(uint32_t& seedFaceID);
+    // The seed on one model face (its list of foot-point indices): the foot
+    // points s, t and u of the seed triangle; false when the face gives none.
+    bool FindSeedOnFace(const CDSList<int>& points, int& s, int& t, int& u);
+    // The partner of the edge between foot points first and second among the
+    // other entries of points (FindPartnerPoints over them), or -1.
+    int PartnerOfEdge(const CDSList<int>& points, int first, int second);
     // The k entries of list (foot-point indices) whose foot points lie nearest
     // to q, nearest first, into nearest; returns how many (at most the list's
     // size).

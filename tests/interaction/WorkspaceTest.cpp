@@ -162,6 +162,24 @@ TEST_F(WorkspaceTest, ExportWritesIntoTheChosenFolderAndRefusesOtherEndings) {
     EXPECT_EQ(Boxes(), std::vector<std::string>{std::string("错误: ") + kWrongExport});
 }
 
+// A folder that does not exist gets nothing: not the bare name in the current
+// directory either, and the user is told which path could not be written.
+TEST_F(WorkspaceTest, ExportIntoAMissingFolderWritesNothingAndSaysSo) {
+    Import("cube.obj", CubeObj());
+    platform::SetCurrentDirectory(m_Dir.Name());
+    const std::string before = platform::GetCurrentDirectory();
+    for (const std::string& path : {m_Dir.Name() + "/missing/x.obj", std::string("/nonexistent_dir/x.obj")}) {
+        platform::Headless().ClearHistory();
+        platform::HeadlessFileDialog().ScriptPath(path);
+        m_pWorkspace->ExportObj();
+        EXPECT_EQ(Boxes(), std::vector<std::string>{platform::ApplicationTitle() + ": 无法写入 " + path + "!"}) << path;
+        EXPECT_EQ(platform::GetCurrentDirectory(), before) << path;
+        EXPECT_FALSE(std::filesystem::exists(m_Dir.Name() + "/x.obj")) << path;
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+    EXPECT_EQ(Model()->GetFaceList().Size(), 6);
+}
+
 TEST_F(WorkspaceTest, EachMenuCommandRunsOnceIntoTheHistoryWithItsInputs) {
     struct Case {
         const char* name;

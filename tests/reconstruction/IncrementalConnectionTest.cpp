@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -18,7 +19,9 @@
 #include "platform/HeadlessServices.h"
 #include "platform/MessageBox.h"
 #include "reconstruction/IAReconstructionSmoothCommand.h"
+#include "reconstruction/KdTree.h"
 #include "reconstruction/PointCloud.h"
+#include "reconstruction/TriangleMeasure.h"
 #include "support/AssertRecorder.h"
 #include "support/BrepInvariants.h"
 #include "support/ConsoleCapture.h"
@@ -195,6 +198,110 @@ TEST_F(IncrementalConnectionTest, CheapestTriangleCostsItsTwoNewEdgesAndAHundred
     EXPECT_DOUBLE_EQ(CIAReconstructionSmoothCommand::ComputeTriangleMeasure(a, b, c), edges + 0.01 * 1 / 0.5);
     // No area: no finite cost.
     EXPECT_FALSE(std::isfinite(CIAReconstructionSmoothCommand::ComputeTriangleMeasure(a, b, kzVec3d(2, 0, 0))));
+}
+
+// The seed as defined point by point: for each foot point of the first face
+// with four or more, the nearest of the face's other foot points by a tree
+// built over those others, then the cheapest finite third point below 1.
+// Returns "(s,t,u)", or "" when no face gives a seed.
+std::string SeedPointByPoint(CBrepSolid* model, const CDSList<kzVec3d>& feet) {
+    for (int f = 0; f < model->GetFaceList().Size(); ++f) {
+        const CDSList<int>& list = model->GetFaceList().GetAt(f)->GetPointList();
+        if (list.Size() <= 3) continue;
+        for (int i = 0; i < list.Size(); ++i) {
+            const int s = list.GetAt(i);
+            std::vector<int> others;
+            std::vector<kzVec3d> positions;
+            for (int j = 0; j < list.Size(); ++j)
+                if (j != i) {
+                    others.push_back(list.GetAt(j));
+                    positions.push_back(feet.GetAt(list.GetAt(j)));
+                }
+            CKdTree tree;
+            tree.Build(positions.data(), static_cast<int>(positions.size()));
+            int nearest = -1;
+            double distance = 0;
+            tree.Search(feet.GetAt(s), 1, &nearest, &distance);
+            const int t = others[nearest];
+            others.erase(others.begin() + nearest);
+            int u = -1;
+            double best = 0;
+            for (int c : others) {
+                const double cost = recon::GrowthTriangleCost(feet.GetAt(s), feet.GetAt(t), feet.GetAt(c));
+                if (std::isfinite(cost) && (u < 0 || cost < best)) {
+                    u = c;
+                    best = cost;
+                }
+            }
+            if (u >= 0 && best < 1.0)
+                return "(" + std::to_string(s) + "," + std::to_string(t) + "," + std::to_string(u) + ")";
+        }
+    }
+    return "";
+}
+
+// Clouds with equal distances, coinciding points and points in a line, where
+// the nearest neighbour is not unique or gives no triangle: the seed is the
+// one the point-by-point search finds.
+TEST_F(IncrementalConnectionTest, TheSeedIsTheOneThePointByPointSearchFinds) {
+    LoadModel(testsupport::meshes::Icosahedron());
+    CBrepFace* face = m_pModel->GetFaceList().GetAt(0);
+    const kzVec3d a = Corner(face, 0), b = Corner(face, 1), c = Corner(face, 2);
+    const kzVec3d g = (1.0 / 3) * (a + b + c);
+    auto at = [&](double u, double v) { return g + u * (a - g) + v * (b - g); };
+    unsigned seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>(seed >> 8) / (1 << 24);
+    };
+    struct Case {
+        const char* what;
+        std::vector<kzVec3d> points;
+    };
+    std::vector<Case> cases = {{"a grid over the face", {}},
+                               {"the grid, every point twice", {}},
+                               {"clusters of coinciding points", {}},
+                               {"a line of evenly spaced points, then one beside it", {}},
+                               {"points that all coincide", {}},
+                               {"random points", {}}};
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; i + j <= 6; ++j) cases[0].points.push_back(at(0.8 * i / 6, 0.8 * j / 6));
+    for (const kzVec3d& p : cases[0].points) cases[1].points.insert(cases[1].points.end(), {p, p});
+    for (const kzVec3d& centre : {at(0.5, 0), at(0, 0.5), at(0.25, 0.25)})
+        cases[2].points.insert(cases[2].points.end(), 5, centre);
+    cases[2].points.push_back(g);
+    for (int i = 0; i < 12; ++i) cases[3].points.push_back(at(0.05 * i, 0));
+    cases[3].points.push_back(at(0.3, 0.6));
+    cases[4].points.assign(40, g);
+    for (int i = 0; i < 60; ++i) cases[5].points.push_back(at(0.8 * next(), 0.8 * next()));
+
+    // Runs the command on the cloud file in place and compares its seed.
+    auto runAndCompare = [&] {
+        platform::ResetHeadlessServices();
+        CIAReconstructionSmoothCommand command;
+        command.SetElementManager(&m_Manager);
+        command.SetSceneManager(&m_Scene);
+        const std::string console = Captured([&] { command.Execute(); });
+        const std::string expected = SeedPointByPoint(m_pModel, command.GetFootPoints());
+        const std::string::size_type line = console.find("Set vIndex: ");
+        const std::string found =
+            line == std::string::npos ? "" : console.substr(line + 12, console.find('\n', line) - line - 12);
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(command.GetNewSolid() != nullptr, !expected.empty());
+        // The point lists stay on the model's faces: the next run starts afresh.
+        for (int f = 0; f < m_pModel->GetFaceList().Size(); ++f)
+            m_pModel->GetFaceList().GetAt(f)->GetPointList().RemoveAll();
+    };
+    for (Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        const std::vector<kzVec3d> vertices = Vertices();
+        one.points.insert(one.points.end(), vertices.begin(), vertices.end());
+        m_Data.Write("Data/box.txta", CloudText(one.points));
+        runAndCompare();
+    }
+    SCOPED_TRACE("the demo box cloud");
+    fixtures::DataFolder demo({"box.txta"});
+    runAndCompare();
 }
 
 TEST_F(IncrementalConnectionTest, NoFaceWithFourFootPointsGivesNoSeedAndNoNewMesh) {
