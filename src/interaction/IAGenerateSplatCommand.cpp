@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "interaction/MarkerPixels.h"
+#include "interaction/ViewParameterFile.h"
 #include "math/kzException.h"
 #include "math/kzVec4d.h"
 #include "model/MANSceneManager.h"
@@ -42,13 +44,6 @@ struct BufferFree {
 // overflow an int long before the int range ends.
 constexpr int kMaxHalfSize = 1 << 24;
 
-// Image sizes within what the image reader delivers at all.
-bool IsImageSize(int width, int height) {
-    return width > 0 && height > 0 && width <= platform::kMaxImageSide &&
-           height <= platform::kMaxImageSide &&
-           static_cast<long long>(width) * height <= platform::kMaxImagePixels;
-}
-
 bool IsFinite(const kzVec3d& v) {
     return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
@@ -76,56 +71,68 @@ void CIAGenerateSplatCommand::Execute() {
 bool CIAGenerateSplatCommand::ReadParameters() {
     m_nImageCount = 0;
     m_CameraMatrices.RemoveAll();
-    return ReadCameraFile(kParamFile) && ReadUnitizeFile(kUnitizeFile);
+    if (ReadCameraFile(kParamFile) && ReadUnitizeFile(kUnitizeFile)) return true;
+    // Nothing of a refused run is kept: no image is read.
+    m_nImageCount = 0;
+    m_CameraMatrices.RemoveAll();
+    return false;
 }
 
 bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
-    FilePtr file = OpenText(path.c_str());
-    if (!file) {
-        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(path) + "!");
-        return false;
-    }
-    int nCount = 0;
-    if (std::fscanf(file.get(), "%d", &nCount) != 1 || nCount < 0 ||
-        std::fscanf(file.get(), "%d %d", &m_nImageWidth, &m_nImageHeight) != 2 ||
-        !IsImageSize(m_nImageWidth, m_nImageHeight)) {
-        platform::ReportRefusal(platform::ResolveDataPath(path) + " 中的视图数或图像大小有误!");
-        return false;
-    }
-    for (int i = 0; i < nCount; ++i) {
-        kzMatrix44d matrix;
-        float values[16];
-        for (float& value : values) {
-            if (std::fscanf(file.get(), "%f", &value) != 1) {
-                platform::ReportRefusal(platform::ResolveDataPath(path) + " 中缺少第 " + std::to_string(i + 1) + " 个视图矩阵!");
-                m_CameraMatrices.RemoveAll();
-                return false;
-            }
-        }
-        // Element (3, 3) is always 1 and is not taken from the file.
-        for (int k = 0; k < 15; ++k) matrix(k % 4, k / 4) = static_cast<double>(values[k]);
-        m_CameraMatrices.Add(matrix);
-    }
-    m_nImageCount = nCount;
+    // No limit on the count beyond the int range: the views are read one by
+    // one and must all be in the file.
+    static constexpr ViewFileRules kRules = {"视图数", "视图矩阵", std::numeric_limits<int>::max(),
+                                             platform::kMaxImageSide, platform::kMaxImagePixels};
+    CViewParameters views;
+    if (!ReadViewParameterFile(path, kRules, views)) return false;
+    m_CameraMatrices = views.matrices;
+    m_nImageCount = views.matrices.Size();
+    m_nImageWidth = views.nWidth;
+    m_nImageHeight = views.nHeight;
     return true;
 }
 
 bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
+    const std::string resolved = platform::ResolveDataPath(path);
     FilePtr file = OpenText(path.c_str());
     if (!file) {
-        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(path) + "!");
-        m_nImageCount = 0;
+        platform::ReportRefusal("无法打开 " + resolved + "!");
         return false;
     }
-    if (std::fscanf(file.get(), "%f %f %f %f", &m_fCenterX, &m_fCenterY, &m_fCenterZ,
-                    &m_fScale) != 4 ||
-        std::fscanf(file.get(), "%d %d", &m_nHalfWidth, &m_nHalfHeight) != 2 ||
-        m_nHalfWidth <= 0 || m_nHalfHeight <= 0 || m_nHalfWidth > kMaxHalfSize ||
-        m_nHalfHeight > kMaxHalfSize) {
-        platform::ReportRefusal(platform::ResolveDataPath(path) + " 中的中心、比例或视窗有误!");
-        m_nImageCount = 0;
+    const std::string malformed = resolved + " 中的中心、比例或视窗有误!";
+    float centreAndScale[4];
+    for (float& value : centreAndScale) {
+        if (std::fscanf(file.get(), "%f", &value) != 1) {
+            platform::ReportRefusal(malformed);
+            return false;
+        }
+    }
+    // A centre or scale of inf or nan made every corner NaN, and each view
+    // was then reported as having a matrix that cannot be inverted.
+    for (float value : centreAndScale) {
+        if (!std::isfinite(value)) {
+            platform::ReportRefusal(resolved + " 中的中心或比例不是单精度范围内的有限数!");
+            return false;
+        }
+    }
+    using platform::ScannedInt;
+    int nHalfWidth = 0, nHalfHeight = 0;
+    const ScannedInt::Result halfWidth = ScanDataFileInt(file.get(), path, "视窗半宽", nHalfWidth);
+    const ScannedInt::Result halfHeight = halfWidth == ScannedInt::kRead
+                                              ? ScanDataFileInt(file.get(), path, "视窗半高", nHalfHeight)
+                                              : ScannedInt::kMissing;
+    if (halfWidth == ScannedInt::kOutOfRange || halfHeight == ScannedInt::kOutOfRange) return false;
+    if (halfWidth != ScannedInt::kRead || halfHeight != ScannedInt::kRead || nHalfWidth <= 0 ||
+        nHalfHeight <= 0 || nHalfWidth > kMaxHalfSize || nHalfHeight > kMaxHalfSize) {
+        platform::ReportRefusal(malformed);
         return false;
     }
+    m_fCenterX = centreAndScale[0];
+    m_fCenterY = centreAndScale[1];
+    m_fCenterZ = centreAndScale[2];
+    m_fScale = centreAndScale[3];
+    m_nHalfWidth = nHalfWidth;
+    m_nHalfHeight = nHalfHeight;
     return true;
 }
 

@@ -11,9 +11,13 @@
 // corners are mapped back through the inverse view matrix, moved by -c and
 // scaled by s.
 //
-// Malformed data files refuse the whole run with a message; an image that
-// cannot be read, has another size or whose matrix cannot be inverted is
-// skipped with a console line.
+// Malformed data files refuse the whole run with a message naming the file
+// and what is wrong, and nothing changes in the scene: param.dat is read as
+// interaction/ViewParameterFile.h says (counts and sizes beyond the int range
+// and matrix entries that are not finite are refused), and so are half
+// extents beyond the int range and a centre or scale that is not finite. An
+// image that cannot be read, has another size or whose matrix cannot be
+// inverted is skipped with a console line.
 
 #include <string>
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <iostream>
 #include <limits>
 #include <vector>
@@ -183,11 +182,6 @@ void ReportUnknown(int lineNumber, int pos)
     std::cout << "Unknow token! Line: " << lineNumber << ",Index: " << pos << std::endl;
 }
 
-bool AllFinite(std::initializer_list<float> values)
-{
-    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
 // A number of 39 digits or "3e38" sums to infinity in single precision; such
 // a model would normalise to NaN, so the file is refused.
 bool RefuseNotFinite(int lineNumber)
@@ -196,6 +190,52 @@ bool RefuseNotFinite(int lineNumber)
               << " 行: 坐标超出单精度范围，文件没有导入"
               << std::endl;
     return false;
+}
+
+// Whether the coordinate at pos is a word that C libraries and exporters
+// write for a value that is not finite: "inf", "-Infinity", "NaN",
+// "-nan(ind)", in any case, known by its first three letters as strtof knows
+// it. ReadFloat takes such a word for 0 and stops before it, so the rest of
+// the line would read as 0 as well.
+bool IsNotFiniteWord(const char* line, int pos)
+{
+    SkipBlanks(line, pos);
+    if (line[pos] == '-' || line[pos] == '+')
+        ++pos;
+    auto startsWith = [&](const char* word) {
+        // A zero byte differs from every letter: the end of the line stops it.
+        for (int i = 0; word[i] != '\0'; ++i)
+            if (std::tolower(static_cast<unsigned char>(line[pos + i])) != word[i])
+                return false;
+        return true;
+    };
+    return startsWith("inf") || startsWith("nan");
+}
+
+// The refusal of such a word, quoting it (its first 40 characters).
+bool RefuseNotFiniteWord(int lineNumber, const char* line, int pos)
+{
+    std::string word = CIOLoadObj::ReadToken(line, pos);
+    constexpr size_t kMaxQuoted = 40;
+    if (word.size() > kMaxQuoted)
+        word = word.substr(0, kMaxQuoted) + "...";
+    std::cout << "第 " << lineNumber << " 行: 坐标 " << word
+              << " 不是有限数，文件没有导入" << std::endl;
+    return false;
+}
+
+// Reads the count coordinates of a v, vn or vt line; false, after a refusal
+// naming the line, when one of them is not finite.
+bool ReadCoordinates(const char* line, int& pos, int lineNumber, float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (IsNotFiniteWord(line, pos))
+            return RefuseNotFiniteWord(lineNumber, line, pos);
+        values[i] = CIOLoadObj::ReadFloat(line, pos);
+    }
+    if (!std::all_of(values, values + count, [](float v) { return std::isfinite(v); }))
+        return RefuseNotFinite(lineNumber);
+    return true;
 }
 
 }  // namespace
@@ -320,18 +360,15 @@ bool CIOLoadObj::ParseObj(const char* fileName)
             const char kind = line[1];
             pos = 2;
             if (kind == 'n' || kind == 'N' || kind == ' ') {
-                const float x = ReadFloat(line, pos);
-                const float y = ReadFloat(line, pos);
-                const float z = ReadFloat(line, pos);
-                if (!AllFinite({x, y, z}))
-                    return RefuseNotFinite(lineNumber);
-                (kind == ' ' ? m_Positions : m_Normals).Add(kzVec3d(x, y, z));
+                float xyz[3];
+                if (!ReadCoordinates(line, pos, lineNumber, xyz, 3))
+                    return false;
+                (kind == ' ' ? m_Positions : m_Normals).Add(kzVec3d(xyz[0], xyz[1], xyz[2]));
             } else if (kind == 't' || kind == 'T') {
-                const float u = ReadFloat(line, pos);
-                const float v = ReadFloat(line, pos);
-                if (!AllFinite({u, v}))
-                    return RefuseNotFinite(lineNumber);
-                m_TexCoords.Add(kzVec2f(u, v));
+                float uv[2];
+                if (!ReadCoordinates(line, pos, lineNumber, uv, 2))
+                    return false;
+                m_TexCoords.Add(kzVec2f(uv[0], uv[1]));
             } else if (unknown.Take()) {
                 ReportUnknown(lineNumber, 0);
             }

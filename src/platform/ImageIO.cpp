@@ -214,7 +214,14 @@ Decoded ReadWithStb(std::FILE* file, const char* fileName, ImageBufferAllocator 
         ReportReadFailure(fileName, stbi_failure_reason());
         return {};
     }
-    if (!CheckSize(fileName, width, height) || !CheckDensity(file, fileName, width, height) ||
+    // stb hands on a BMP's height as its header writes it: negative for rows
+    // stored top first. Decoding takes either order, so the checks see the
+    // number of rows (held in 64 bits: the most negative int has no int
+    // magnitude, and its picture is refused as too large).
+    long long rows = height;
+    if (rows < 0)
+        rows = -rows;
+    if (!CheckSize(fileName, width, rows) || !CheckDensity(file, fileName, width, rows) ||
         !CheckBmpLength(file, fileName))
         return {};
     WatchedFile watched;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "interaction/Glint3DView.h"
+#include "interaction/ViewParameterFile.h"
 #include "model/DSBrep.h"
 #include "model/MANBrepElementManager.h"
 #include "model/MANSceneManager.h"
@@ -14,7 +15,6 @@
 #include "platform/DataPath.h"
 #include "platform/FilePtr.h"
 #include "platform/ImageIO.h"
-#include "platform/IntegerScan.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
 #include "reconstruction/MarkerSplat.h"
@@ -64,17 +64,6 @@ bool AcceptsOutput(const char* name) {
     return false;
 }
 
-// Reads one int of the parameter file. A number beyond the int range is
-// refused here with its digits as written, rather than wrapped into another.
-platform::ScannedInt::Result ScanCameraInt(std::FILE* file, const std::string& name, const char* what,
-                                           int& value) {
-    const platform::ScannedInt scanned = platform::ScanInt(file, 10);
-    if (scanned.result == platform::ScannedInt::kOutOfRange)
-        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的" + what + " " + scanned.text + " 超出范围，未读取。");
-    value = scanned.value;
-    return scanned.result;
-}
-
 }  // namespace
 
 CIAReconstructionCommand::CIAReconstructionCommand()
@@ -115,54 +104,13 @@ bool CIAReconstructionCommand::LoadCameraParameters() {
 
 bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     if (!AcceptsInput(name)) return false;
-    FilePtr file(platform::OpenRegularFile(platform::ResolveDataPath(name)));
-    if (!file) {
-        platform::ReportRefusal("无法打开 " + platform::ResolveDataPath(name) + "!");
-        return false;
-    }
-    using platform::ScannedInt;
-    int nCount = 0, nWidth = 0, nHeight = 0;
-    const ScannedInt::Result count = ScanCameraInt(file.get(), name, "图像数", nCount);
-    if (count == ScannedInt::kOutOfRange) return false;
-    if (count != ScannedInt::kRead || nCount < 0 || nCount > kMaxImages) {
-        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的图像数有误!");
-        return false;
-    }
-    const ScannedInt::Result width = ScanCameraInt(file.get(), name, "图像宽度", nWidth);
-    const ScannedInt::Result height =
-        width == ScannedInt::kRead ? ScanCameraInt(file.get(), name, "图像高度", nHeight) : ScannedInt::kMissing;
-    if (width == ScannedInt::kOutOfRange || height == ScannedInt::kOutOfRange) return false;
-    if (width != ScannedInt::kRead || height != ScannedInt::kRead || nWidth < 1 || nHeight < 1 ||
-        nWidth > kMaxImageSide || nHeight > kMaxImageSide ||
-        static_cast<long long>(nWidth) * nHeight > kMaxImagePixels) {
-        platform::ReportRefusal(platform::ResolveDataPath(name) + " 中的图像大小有误!");
-        return false;
-    }
-    CDSList<kzMatrix44d> matrices;
-    matrices.SetSize(nCount);
-    for (int i = 0; i < nCount; ++i) {
-        float values[16];
-        for (float& value : values) {
-            if (std::fscanf(file.get(), "%f", &value) != 1) {
-                platform::ReportRefusal(platform::ResolveDataPath(name) + " 中缺少第 " + std::to_string(i + 1) + " 个相机矩阵!");
-                return false;
-            }
-            // A number beyond single precision would carry NaN into the grid
-            // and the splats.
-            if (!std::isfinite(value)) {
-                platform::ReportRefusal(platform::ResolveDataPath(name) + " 中第 " + std::to_string(i + 1) + " 个相机矩阵有误!");
-                return false;
-            }
-        }
-        // Number q of a block is storage element q - 1; the 16th is ignored.
-        kzMatrix44d matrix;
-        for (int q = 0; q < 15; ++q) matrix.m_Data[q] = static_cast<double>(values[q]);
-        matrices.SetAt(i, matrix);
-    }
-    m_CameraMatrices = matrices;
-    m_nImageCount = nCount;
-    m_nImageWidth = nWidth;
-    m_nImageHeight = nHeight;
+    static constexpr ViewFileRules kRules = {"图像数", "相机矩阵", kMaxImages, kMaxImageSide, kMaxImagePixels};
+    CViewParameters views;
+    if (!ReadViewParameterFile(name, kRules, views)) return false;
+    m_CameraMatrices = views.matrices;
+    m_nImageCount = views.matrices.Size();
+    m_nImageWidth = views.nWidth;
+    m_nImageHeight = views.nHeight;
     return true;
 }
 

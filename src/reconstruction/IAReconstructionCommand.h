@@ -57,7 +57,8 @@ public:
     void Execute() override;
 
     // ---- The steps of Execute ----
-    // Reads data\bunny\param.dat; false after a message naming the file.
+    // Reads data\bunny\param.dat (see interaction/ViewParameterFile.h);
+    // false after a message naming the file.
     bool LoadCameraParameters();
     // False after a message naming the first image file that cannot be opened.
     bool CheckSliceImages() const;

@@ -147,6 +147,10 @@ TEST_F(HostileImportTest, RefusedImportsKeepTheLoadedModel)
          "第 2 行: 坐标超出单精度范围"},
         {"a texture coordinate 1e39", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 1e39 0\nf 1 2 3\n",
          "第 4 行: 坐标超出单精度范围"},
+        // Read as 0 with the rest of the line, these put the vertex at the origin.
+        {"a coordinate nan", "v 0 0 0\nv nan 5 5\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 nan 不是有限数"},
+        {"a normal -nan(ind)", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn -nan(ind) 0 1\nf 1 2 3\n",
+         "第 4 行: 坐标 -nan(ind) 不是有限数"},
         {"a face naming a vertex the file lacks", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 7\n",
          "指向位置 7"},
         {"faces naming texture coordinates the file lacks",

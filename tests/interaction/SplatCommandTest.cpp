@@ -219,6 +219,67 @@ TEST_F(GenerateSplatTest, MissingOrMalformedDataFilesRefuseTheRun) {
     }
 }
 
+// Numbers read with "%d" wrapped (a count 4294967297 was one view, a width
+// 4294967496 was 200) and numbers that are not finite were taken (inf in a
+// matrix flattened the splat onto x = 0; nan as the scale blamed every view's
+// matrix). Each refuses the run with one message naming the file and what is
+// wrong, and the splats already in the scene stay as they are.
+TEST_F(GenerateSplatTest, NumbersBeyondIntOrNotFiniteRefuseTheRunNamingThem) {
+    struct Case {
+        std::string param;
+        std::string unitize;
+        const char* file;    // named in the message
+        const char* detail;  // and this
+    };
+    const std::string identity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
+    const std::string good = "1\n8 6\n" + identity;
+    const std::string unitize = "0 0 0 1 \n2 2 \n";
+    auto matrixWith = [&](const std::string& entry) {
+        return "1\n8 6\n1 0 0 0 0 " + entry + " 0 0 0 0 1 0 0 0 0 1\n";
+    };
+    const Case cases[] = {
+        {"4294967297\n8 6\n" + identity, unitize, "param.dat", "视图数 4294967297 超出范围"},
+        {"4294967301\n8 6\n" + identity, unitize, "param.dat", "视图数 4294967301 超出范围"},
+        {"1\n4294967496 6\n" + identity, unitize, "param.dat", "图像宽度 4294967496 超出范围"},
+        {"1\n8 -4294967290\n" + identity, unitize, "param.dat", "图像高度 -4294967290 超出范围"},
+        {matrixWith("inf"), unitize, "param.dat", "第 1 个视图矩阵有误（第 6 个数"},
+        {matrixWith("-INFINITY"), unitize, "param.dat", "第 1 个视图矩阵有误（第 6 个数"},
+        {matrixWith("1e39"), unitize, "param.dat", "第 1 个视图矩阵有误（第 6 个数"},
+        {matrixWith("nan"), unitize, "param.dat", "第 1 个视图矩阵有误（第 6 个数"},
+        {good, "0 0 0 1 \n4294967297 2 \n", "unitize.dat", "视窗半宽 4294967297 超出范围"},
+        {good, "0 0 0 1 \n2 4294967496 \n", "unitize.dat", "视窗半高 4294967496 超出范围"},
+        {good, "nan 0 0 1 \n2 2 \n", "unitize.dat", "中心或比例不是单精度范围内的有限数"},
+        {good, "0 0 -inf 1 \n2 2 \n", "unitize.dat", "中心或比例不是单精度范围内的有限数"},
+        {good, "0 0 0 1e39 \n2 2 \n", "unitize.dat", "中心或比例不是单精度范围内的有限数"},
+    };
+    CSplat before;
+    before.m_Corners[0].Set(1, 2, 3);
+    m_Scene.GetSplatList().Add(before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.param + c.unitize);
+        const std::string folder = m_Dir.Name() + "/data/man/";
+        fixtures::WriteTextFile(folder + "param.dat", c.param);
+        fixtures::WriteTextFile(folder + "unitize.dat", c.unitize);
+        fixtures::WriteMarkerBmp(folder + "1.bmp", 8, 6, {Marker(4, 3)});
+        platform::Headless().ClearHistory();
+        RunOnFiles();
+        ASSERT_EQ(Splats(), 1);
+        EXPECT_TRUE(SplatAt(0).m_Corners[0] == before.m_Corners[0]);
+        EXPECT_EQ(m_Command.GetImageCount(), 0);
+        ASSERT_EQ(Boxes(), 1u);
+        const std::string& text = platform::Headless().History()[0].text;
+        EXPECT_NE(text.find(std::string("data/man/") + c.file), std::string::npos) << text;
+        EXPECT_NE(text.find(c.detail), std::string::npos) << text;
+    }
+    // The same files with good numbers give their splat.
+    fixtures::WriteTextFile(m_Dir.Name() + "/data/man/param.dat", good);
+    fixtures::WriteTextFile(m_Dir.Name() + "/data/man/unitize.dat", unitize);
+    platform::Headless().ClearHistory();
+    RunOnFiles();
+    EXPECT_EQ(Boxes(), 0u);
+    EXPECT_EQ(Splats(), 2);
+}
+
 // An image that cannot be used is skipped with a console line; the others
 // still give their splats.
 TEST_F(GenerateSplatTest, UnusableImagesAreSkippedAndTheOthersUsed) {

@@ -233,6 +233,36 @@ TEST(ObjParseTest, VertexLinesAndLineCounting)
               f.out);
 }
 
+// Only words for values that are not finite refuse the file: a coordinate
+// left out or malformed otherwise reads as 0, the rest of its line too, and
+// what follows the third coordinate is not read.
+TEST(ObjParseTest, OtherMalformedCoordinatesReadAsZero)
+{
+    struct Case {
+        const char* line;
+        kzVec3d position;
+    };
+    const Case cases[] = {
+        {"v 0 0", kzVec3d(0, 0, 0)},
+        {"v 1 2", kzVec3d(1, 2, 0)},
+        {"v 1 x 3", kzVec3d(1, 0, 0)},
+        {"v 1 in 3", kzVec3d(1, 0, 0)},
+        {"v na 2 3", kzVec3d(0, 0, 0)},
+        {"v 1 2 3 nan", kzVec3d(1, 2, 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ImportFixture f;
+        const std::string file = f.folder.Write("model.obj", std::string(c.line) + "\nv 4 5 6\n");
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(f.reader->ParseObj(file.c_str()));
+        EXPECT_EQ("", testing::internal::GetCapturedStdout());
+        ASSERT_EQ(2, f.reader->GetPositions().Size());
+        EXPECT_EQ(c.position, f.reader->GetPositions().GetAt(0));
+        EXPECT_EQ(kzVec3d(4, 5, 6), f.reader->GetPositions().GetAt(1));
+    }
+}
+
 TEST(ObjParseTest, UsemtlGroupsAreNumberedInOrder)
 {
     ImportFixture f;
@@ -402,6 +432,18 @@ TEST(ObjLoadTest, BadFilesAddNothing)
         {"index beyond int", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999\n", "无法建立实体"},
         {"relative index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", "无法建立实体"},
         {"empty face", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf\n", "无法建立实体"},
+        // Words that exporters write for values that are not finite read as
+        // 0, with the rest of the line: a vertex at the origin.
+        {"nan", "v 0 0 0\nv nan 5 5\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 nan 不是有限数，文件没有导入\n"},
+        {"inf", "v 0 0 0\nv inf 2 2\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 inf 不是有限数"},
+        {"-inf", "v 0 0 0\nv 1 0 0\nv -inf 1 1\nf 1 2 3\n", "第 3 行: 坐标 -inf 不是有限数"},
+        {"NaN last", "v 0 0 0\nv 1 0 0\nv 3 3\tNaN\nf 1 2 3\n", "第 3 行: 坐标 NaN 不是有限数"},
+        {"+Infinity", "v 0 0 0\nv 1 +Infinity 0\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 +Infinity 不是有限数"},
+        {"INF", "v 0 0 0\nv 1 0 INF\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 INF 不是有限数"},
+        {"a normal -nan(ind)", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn -nan(ind) 0 1\nf 1 2 3\n",
+         "第 4 行: 坐标 -nan(ind) 不是有限数"},
+        {"a texture coordinate nan", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 nan\nf 1 2 3\n",
+         "第 4 行: 坐标 nan 不是有限数"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -279,6 +280,25 @@ std::string BmpHeader(uint32_t width, uint32_t height)
     return bmp;
 }
 
+// The same uncompressed BMP stored top row first: the height negated and the
+// rows (padding included) in reverse order.
+std::string StoredTopFirst(const std::string& bmp)
+{
+    auto le = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(bmp[at])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bmp[at + 3])) << 24;
+    };
+    const uint32_t offset = le(10), width = le(18), height = le(22);
+    const uint32_t bits = le(28) & 0xFFFF;
+    const size_t stride = (width * bits + 31) / 32 * 4;
+    std::string out = bmp.substr(0, 22) + Le32(0u - height) + bmp.substr(26, offset - 26);
+    for (uint32_t row = height; row-- > 0;)
+        out += bmp.substr(offset + row * stride, stride);
+    return out;
+}
+
 }  // namespace
 
 // Files made to hurt the reader: each gives null, zero sizes and a report
@@ -305,6 +325,10 @@ TEST(ImageReaderTest, HostileFilesAreRefusedWithAReport)
         {folder.Write("wide.png", PngHeader(70000, 1)), "IHDR"},
         {folder.Write("tall.bmp", BmpHeader(16777216, 21)), "larger than the limit"},
         {folder.Write("empty.bmp", BmpHeader(0, 5)), "empty.bmp"},
+        // Heights stored top first: too many rows, and the one negative
+        // height whose magnitude is no int.
+        {folder.Write("tall-top-first.bmp", BmpHeader(21, 0u - 16777216u)), "larger than the limit"},
+        {folder.Write("int-min.bmp", BmpHeader(4, 0x80000000u)), "larger than the limit"},
         {fifo, "not a regular file"},
         {zeroLink, "not a regular file"},
         {folder.File("folder.png"), "not a regular file"},
@@ -410,4 +434,39 @@ TEST(ImageReaderTest, PicturesCutShortAreRefused)
     const Read r = ReadImage(unpadded);
     ASSERT_TRUE(r.pixels);
     EXPECT_EQ(ReadImage(column).Bytes(), r.Bytes());
+}
+
+// A BMP may store its rows top first (a negative height in its header). It
+// reads as the same picture stored bottom first: positive sizes, rows bottom
+// first like every picture.
+TEST(ImageReaderTest, BmpStoredTopFirstReadsLikeBottomFirst)
+{
+    fixtures::TempFolder folder;
+    struct Case {
+        int width, height, components;
+    };
+    // Rows of 15 bytes padded to 16; one row; one column; 32-bit pixels.
+    const Case cases[] = {{5, 3, 3}, {7, 1, 3}, {1, 6, 3}, {4, 5, 4}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                                 std::to_string(c.components);
+        SCOPED_TRACE(name);
+        const std::string bottomFirst = folder.File(name + ".bmp");
+        std::vector<unsigned char> pixels(static_cast<size_t>(c.width) * c.height * c.components);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<unsigned char>(7 + 13 * i);
+        ASSERT_TRUE(fixtures::WriteBmp(bottomFirst, c.width, c.height, c.components, pixels));
+        const std::string topFirst = folder.Write(name + "-top-first.bmp",
+                                                  StoredTopFirst(fixtures::ReadBytes(bottomFirst)));
+        const Read expected = ReadImage(bottomFirst);
+        ASSERT_TRUE(expected.pixels);
+        testing::internal::CaptureStderr();
+        const Read r = ReadImage(topFirst);
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        ASSERT_TRUE(r.pixels);
+        EXPECT_EQ(c.width, r.width);
+        EXPECT_EQ(c.height, r.height);
+        EXPECT_EQ(3, r.components);
+        EXPECT_EQ(expected.Bytes(), r.Bytes());
+    }
 }
