@@ -22,11 +22,8 @@
 #include <memory>
 #include <vector>
 
-class CBrepEdge;
-class CBrepFace;
-class CBrepHalfEdge;
-class CBrepSolid;
-class CBrepVertex;
+#include "model/DSBrepFwd.h"
+
 class CMANBrepElementManager;
 class CMaterial;
 class CTexture;

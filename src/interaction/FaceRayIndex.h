@@ -13,9 +13,7 @@
 #include <vector>
 
 #include "math/kzVec3d.h"
-
-class CBrepFace;
-class CBrepSolid;
+#include "model/DSBrepFwd.h"
 
 class CFaceRayIndex {
 public:

@@ -18,6 +18,7 @@
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
 #include "math/kzVec3f.h"
+#include "model/DSBrepFwd.h"
 
 namespace platform {
 class GLSurface;
@@ -27,11 +28,6 @@ class CWorkspace;
 class CMANSceneManager;
 class CMANBrepElementManager;
 class COCTNODE;
-class CBrepSolid;
-class CBrepFace;
-class CBrepEdge;
-class CBrepVertex;
-class CBrepHalfEdge;
 class CSceneGroup;
 class CSceneLeaf;
 class CMaterial;

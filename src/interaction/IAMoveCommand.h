@@ -12,9 +12,9 @@
 #include "interaction/IACommand.h"
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 
 class CMANBrepElementManager;
-class CBrepVertex;
 
 class CIAMoveCommand : public CIACommand {
 public:

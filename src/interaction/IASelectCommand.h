@@ -14,14 +14,13 @@
 #include "interaction/FaceRayIndex.h"
 #include "interaction/IACommand.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 
 class CCamera;
 class CMANBrepElementManager;
 class CMANSceneManager;
 class CSceneGroup;
 class CSceneLeaf;
-class CBrepFace;
-class CBrepSolid;
 
 class CIASelectCommand : public CIACommand {
 public:

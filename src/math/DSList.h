@@ -9,15 +9,17 @@
 // A solid's lists of faces, edges and vertices lose elements at every Euler
 // operator that kills one, in the middle of lists of a million entries. Such
 // a list can keep positions (KeepPositions): each element remembers where it
-// stands in the list (a hint, checked before it is trusted), and Remove
-// leaves a hole. The holes are closed together when a reader needs the whole
-// array, when GetAt meets more of them than a sixteenth of the list, or once
-// an eighth of the list has been read around them; until then Size and GetAt
-// count around the pending ones, so a walk that reads the list after every
-// removal does not pay a pass over the list each time, and a sweep over the
-// whole list after many removals soon reads it plainly again. Removing is then O(1) amortised, and what any reader sees is the same
-// as with the plain find and erase (the order of the rest kept) as long as
-// the list holds each element once, as a solid's lists do.
+// stands in the list (a hint, checked before it is trusted; where, the
+// element type says through dslist::PositionHook), and Remove leaves a hole.
+// The holes are closed together when a reader needs the whole array, when
+// GetAt meets more of them than a sixteenth of the list, or once an eighth of
+// the list has been read around them; until then Size and GetAt count around
+// the pending ones, so a walk that reads the list after every removal does
+// not pay a pass over the list each time, and a sweep over the whole list
+// after many removals soon reads it plainly again. Removing is then O(1)
+// amortised, and what any reader sees is the same as with the plain find and
+// erase (the order of the rest kept) as long as the list holds each element
+// once, as a solid's lists do.
 
 #include <algorithm>
 #include <cstddef>
@@ -27,16 +29,21 @@
 #include <utility>
 #include <vector>
 
-class CBrepFace;
-class CBrepEdge;
-class CBrepVertex;
-
 namespace dslist {
-// An element's remembered position in the one list that keeps positions for
-// it (defined with the element classes).
-uint32_t& PositionOf(CBrepFace* e);
-uint32_t& PositionOf(CBrepEdge* e);
-uint32_t& PositionOf(CBrepVertex* e);
+// Whether the elements of a CDSList<T> can remember their position in a list,
+// and where. A class whose objects can says so for its pointers, where the
+// class is declared:
+//     template <> struct PositionHook<E*> {
+//         static constexpr bool kKeeps = true;
+//         static uint32_t& Of(E* e);  // the remembered position
+//     };
+// That changes the list's class, so it must be seen by every translation
+// unit that makes such a list: declared beside the class's own declaration,
+// never later.
+template <class T>
+struct PositionHook {
+    static constexpr bool kKeeps = false;
+};
 constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
 
 struct NoPositions {};
@@ -56,14 +63,11 @@ struct Positions {
 
 template <class T>
 class CDSList
-    : private std::conditional_t<std::is_same<T, CBrepFace*>::value ||
-                                     std::is_same<T, CBrepEdge*>::value ||
-                                     std::is_same<T, CBrepVertex*>::value,
-                                 dslist::Positions, dslist::NoPositions>
+    : private std::conditional_t<dslist::PositionHook<T>::kKeeps, dslist::Positions, dslist::NoPositions>
 {
-    static constexpr bool kCanKeepPositions = std::is_same<T, CBrepFace*>::value ||
-                                              std::is_same<T, CBrepEdge*>::value ||
-                                              std::is_same<T, CBrepVertex*>::value;
+    static constexpr bool kCanKeepPositions = dslist::PositionHook<T>::kKeeps;
+    // A hole is marked by a pointer value no element has.
+    static_assert(!kCanKeepPositions || std::is_pointer<T>::value, "only pointers keep positions");
 
 public:
     CDSList() = default;
@@ -93,7 +97,7 @@ public:
     {
         if constexpr (kCanKeepPositions) {
             if (this->m_KeepsPositions && value)
-                dslist::PositionOf(value) = static_cast<uint32_t>(m_Elements.size());
+                PositionOf(value) = static_cast<uint32_t>(m_Elements.size());
         }
         m_Elements.push_back(std::move(value));
     }
@@ -168,7 +172,7 @@ public:
         if constexpr (kCanKeepPositions) {
             // A hint that checks out answers without a search.
             if (this->m_KeepsPositions && value) {
-                if (IsAt(value, dslist::PositionOf(value)))
+                if (IsAt(value, PositionOf(value)))
                     return true;
             }
         }
@@ -182,12 +186,14 @@ public:
     // position, and of two copies Remove might take the later.
     void KeepPositions()
     {
-        static_assert(kCanKeepPositions, "only the solid's element lists keep positions");
+        static_assert(kCanKeepPositions, "the element type keeps no positions (dslist::PositionHook)");
         if constexpr (kCanKeepPositions)
             this->m_KeepsPositions = true;
     }
 
 private:
+    static uint32_t& PositionOf(T e) { return dslist::PositionHook<T>::Of(e); }
+
     std::size_t PendingHoles() const
     {
         if constexpr (kCanKeepPositions)
@@ -265,8 +271,8 @@ private:
                     continue;
                 if (to != from) {
                     elements[to] = e;
-                    if (e && dslist::PositionOf(e) == from)
-                        dslist::PositionOf(e) = static_cast<uint32_t>(to);
+                    if (e && PositionOf(e) == from)
+                        PositionOf(e) = static_cast<uint32_t>(to);
                 }
                 ++to;
             }
@@ -284,7 +290,7 @@ private:
     void RemoveKept(T value)
     {
         if constexpr (kCanKeepPositions) {
-            uint32_t at = dslist::PositionOf(value);
+            uint32_t at = PositionOf(value);
             if (!IsAt(value, at)) {
                 // Not where it was remembered (added or moved since): every
                 // element's position is written down again, once for all
@@ -292,9 +298,9 @@ private:
                 Settle();
                 for (std::size_t i = 0; i < m_Elements.size(); ++i) {
                     if (m_Elements[i])
-                        dslist::PositionOf(m_Elements[i]) = static_cast<uint32_t>(i);
+                        PositionOf(m_Elements[i]) = static_cast<uint32_t>(i);
                 }
-                at = dslist::PositionOf(value);
+                at = PositionOf(value);
                 if (!IsAt(value, at))
                     return;  // not in the list
             }

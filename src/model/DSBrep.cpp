@@ -5,9 +5,9 @@
 #include "platform/Debug.h"
 
 namespace dslist {
-uint32_t& PositionOf(CBrepFace* e) { return e->m_ListPosition; }
-uint32_t& PositionOf(CBrepEdge* e) { return e->m_ListPosition; }
-uint32_t& PositionOf(CBrepVertex* e) { return e->m_ListPosition; }
+uint32_t& PositionHook<CBrepFace*>::Of(CBrepFace* e) { return e->m_ListPosition; }
+uint32_t& PositionHook<CBrepEdge*>::Of(CBrepEdge* e) { return e->m_ListPosition; }
+uint32_t& PositionHook<CBrepVertex*>::Of(CBrepVertex* e) { return e->m_ListPosition; }
 }  // namespace dslist
 
 namespace brep {

@@ -17,13 +17,9 @@
 #include "math/DSList.h"
 #include "math/kzVec2f.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 
 class CMaterial;
-class CBrepHalfEdge;
-class CBrepEdge;
-class CBrepLoop;
-class CBrepFace;
-class CBrepSolid;
 
 // Element IDs: index in the manager's per-type list OR'ed with a type code in
 // the top four bits.

@@ -30,12 +30,9 @@
 #include "interaction/IACommand.h"
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 #include "processing/EdgePriorityStack.h"
 
-class CBrepEdge;
-class CBrepFace;
-class CBrepHalfEdge;
-class CBrepSolid;
 class CMANBrepElementManager;
 class CMANSceneManager;
 

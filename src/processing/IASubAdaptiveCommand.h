@@ -14,9 +14,8 @@
 
 #include <vector>
 
+#include "model/DSBrepFwd.h"
 #include "processing/IASubCommand.h"
-
-class CBrepFace;
 
 class CIASubAdaptiveCommand : public CIASubCommand {
 public:

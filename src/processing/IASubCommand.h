@@ -4,11 +4,8 @@
 
 #include "interaction/IACommand.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 
-class CBrepEdge;
-class CBrepHalfEdge;
-class CBrepSolid;
-class CBrepVertex;
 class CMANBrepElementManager;
 class CMANSceneManager;
 

@@ -14,9 +14,8 @@
 //   c.Execute();
 
 #include "interaction/IACommand.h"
+#include "model/DSBrepFwd.h"
 
-class CBrepEdge;
-class CBrepSolid;
 class CMANSceneManager;
 
 class CIATriangleQualityCommand : public CIACommand {

@@ -26,12 +26,8 @@
 
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 
-class CBrepEdge;
-class CBrepFace;
-class CBrepHalfEdge;
-class CBrepSolid;
-class CBrepVertex;
 class CMANBrepElementManager;
 
 namespace meshops {

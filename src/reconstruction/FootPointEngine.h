@@ -18,10 +18,8 @@
 
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 #include "reconstruction/KdTree.h"
-
-class CBrepFace;
-class CBrepSolid;
 
 namespace recon {
 

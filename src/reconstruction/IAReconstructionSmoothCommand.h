@@ -19,13 +19,9 @@
 #include "interaction/IACommand.h"
 #include "math/DSList.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 #include "reconstruction/FootPointEngine.h"
 
-class CBrepEdge;
-class CBrepFace;
-class CBrepHalfEdge;
-class CBrepSolid;
-class CBrepVertex;
 class CGlint3DView;
 class CMANBrepElementManager;
 class CMANSceneManager;

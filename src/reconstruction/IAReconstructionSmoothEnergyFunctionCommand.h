@@ -24,10 +24,9 @@
 #include "math/DSList.h"
 #include "math/SparseMatrix.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 #include "reconstruction/FootPointEngine.h"
 
-class CBrepFace;
-class CBrepSolid;
 class CGlint3DView;
 class CMANBrepElementManager;
 class CMANSceneManager;

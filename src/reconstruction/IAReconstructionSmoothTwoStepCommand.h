@@ -41,13 +41,9 @@
 #include "math/DSList.h"
 #include "math/SparseMatrix.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 #include "processing/EdgePriorityStack.h"
 
-class CBrepEdge;
-class CBrepFace;
-class CBrepHalfEdge;
-class CBrepSolid;
-class CBrepVertex;
 class CGlint3DView;
 class CKdTree;
 class CMANBrepElementManager;

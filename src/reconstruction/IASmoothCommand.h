@@ -28,15 +28,12 @@
 #include "math/DSList.h"
 #include "math/SparseMatrix.h"
 #include "math/kzVec3d.h"
+#include "model/DSBrepFwd.h"
 #include "reconstruction/FootPointEngine.h"
 #include "reconstruction/KdTree.h"
 #include "reconstruction/LoopEigenStructure.h"
 #include "reconstruction/PointOctree.h"
 
-class CBrepEdge;
-class CBrepFace;
-class CBrepSolid;
-class CBrepVertex;
 class CGlint3DView;
 class CMANBrepElementManager;
 class CMANSceneManager;

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "math/kzVec3d.h"
-
-class CBrepFace;
-class CBrepVertex;
+#include "model/DSBrepFwd.h"
 
 namespace recon {
 

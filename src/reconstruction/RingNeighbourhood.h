@@ -17,8 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-class CBrepFace;
-class CBrepVertex;
+#include "model/DSBrepFwd.h"
 
 namespace recon {
 

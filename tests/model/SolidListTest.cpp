@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "model/DSBrep.h"
@@ -98,6 +99,89 @@ TEST(SolidLists, KeepTheirOrderUnderEveryOperation)
         const CBrepFace* const* data = list.Data();
         for (std::size_t i = 0; i < model.size(); ++i)
             ASSERT_EQ(data[i], model[i]);
+    }
+}
+
+// Removals leave holes that stay pending until a reader needs the whole
+// array or enough reads have counted around them; meanwhile every operation
+// must behave as on the plain list. A list of a few hundred faces, so that a
+// run of up to four removals stays pending, and after each run one of: another
+// list assigned into it, reads at and past its end, or entries moved and
+// overwritten by SetAt followed by one Contains (the first call that does not
+// find an element where it was remembered closes the holes, so one a run).
+TEST(SolidLists, WhileHolesArePendingEveryOperationSeesThePlainList)
+{
+    std::vector<CBrepFace> faces(600);
+    CBrepSolid solid;
+    CDSList<CBrepFace*>& list = solid.m_FaceList;
+    Model model;
+    std::mt19937 random(5);
+    auto has = [&](CBrepFace* f) { return std::find(model.begin(), model.end(), f) != model.end(); };
+    auto absent = [&] {
+        for (;;) {
+            CBrepFace* f = &faces[random() % faces.size()];
+            if (!has(f))
+                return f;
+        }
+    };
+    auto at = [&] { return static_cast<unsigned>(random() % model.size()); };
+
+    for (int step = 0; step < 3000; ++step) {
+        while (model.size() < 200) {
+            CBrepFace* f = absent();
+            list.Add(f);
+            model.push_back(f);
+        }
+        std::vector<CBrepFace*> removed;
+        for (int k = random() % 4; k >= 0; --k) {
+            removed.push_back(model[at()]);
+            list.Remove(removed.back());
+            ModelRemove(model, removed.back());
+        }
+
+        switch (random() % 3) {
+        case 0: {
+            // Distinct faces in any order, fewer or more than the list holds.
+            CDSList<CBrepFace*> other;
+            Model assigned;
+            for (int n = random() % 400; n > 0; --n) {
+                CBrepFace* f = &faces[random() % faces.size()];
+                if (std::find(assigned.begin(), assigned.end(), f) == assigned.end()) {
+                    other.Add(f);
+                    assigned.push_back(f);
+                }
+            }
+            list = other;
+            model = assigned;
+            break;
+        }
+        case 1: {
+            const unsigned size = static_cast<unsigned>(model.size());
+            for (const unsigned i : {size, size + 1, size + 4, size + 5, ~0u})
+                ASSERT_THROW(list.GetAt(i), std::out_of_range) << "step " << step << " at " << i;
+            ASSERT_THROW(list.SetAt(size, absent()), std::out_of_range) << "step " << step;
+            break;
+        }
+        default: {
+            // Two entries swap places, and a third gives way to a face from
+            // outside, all by SetAt; then one element is looked up.
+            const unsigned a = at(), b = at(), c = at();
+            CBrepFace* const fa = model[a];
+            CBrepFace* const fb = model[b];
+            list.SetAt(a, fb);
+            list.SetAt(b, fa);
+            std::swap(model[a], model[b]);
+            CBrepFace* const gone = model[c];
+            CBrepFace* const newcomer = absent();
+            list.SetAt(c, newcomer);
+            model[c] = newcomer;
+            CBrepFace* const probes[] = {fa, fb, gone, newcomer, removed.front(), absent()};
+            CBrepFace* const probe = probes[random() % 6];
+            ASSERT_EQ(list.Contains(probe), has(probe)) << "step " << step;
+            break;
+        }
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSame(list, model, step));
     }
 }
 

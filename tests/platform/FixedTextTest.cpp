@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -34,11 +35,26 @@ std::string Written(Write&& write)
     return out;
 }
 
-std::string Printed(const char* format, double value)
+template <class Value>
+std::string Printed(const char* format, Value value)
 {
     std::vector<char> text(400);
     std::snprintf(text.data(), text.size(), format, value);
     return text.data();
+}
+
+// Long texts compared: a failure names the first place where they differ,
+// with a little of each from there, instead of printing both whole.
+::testing::AssertionResult SameText(const std::string& written, const std::string& expected)
+{
+    if (written == expected)
+        return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < written.size() && at < expected.size() && written[at] == expected[at])
+        ++at;
+    return ::testing::AssertionFailure()
+           << "sizes " << written.size() << " and " << expected.size() << ", first difference at " << at
+           << ": written \"" << written.substr(at, 40) << "\", expected \"" << expected.substr(at, 40) << '"';
 }
 
 // Every value the fitting dumps could meet, and the ones where a formatter
@@ -103,6 +119,36 @@ TEST(FixedText, LinesAndIntegersAsPrintfWritesThem)
     platform::FixedTextWriter nowhere(nullptr);
     nowhere.Fixed(1.0).Char('\n');
     nowhere.Flush();
+}
+
+// The widest numbers arriving when the buffer is nearly full: the writer
+// must hand what it holds to the file first, or a number is cut short. Many
+// of them in a row, of varying widths, so that the room left when a wide one
+// arrives takes many values, a few characters among them.
+TEST(FixedText, WidestNumbersWhenTheBufferIsNearlyFull)
+{
+    for (const char* separator : {"", "\n"}) {
+        std::string expected;
+        std::string written = Written([&](platform::FixedTextWriter& t) {
+            for (int i = 0; i < 3000; ++i) {
+                // 309 down to 273 integer digits, each sweep of the other sign.
+                const double v = std::ldexp((i / 120) % 2 ? -DBL_MAX : DBL_MAX, -(i % 120));
+                expected += Printed("%f", v) + separator;
+                t.Fixed(v).Text(separator);
+            }
+        });
+        EXPECT_TRUE(SameText(written, expected)) << "doubles, separator of " << std::strlen(separator);
+
+        expected.clear();
+        written = Written([&](platform::FixedTextWriter& t) {
+            for (int i = 0; i < 40000; ++i) {
+                const int v = i % 3 == 0 ? INT_MIN : i % 3 == 1 ? INT_MAX : -(i % 1000);
+                expected += Printed("%i", v) + separator;
+                t.Int(v).Text(separator);
+            }
+        });
+        EXPECT_TRUE(SameText(written, expected)) << "integers, separator of " << std::strlen(separator);
+    }
 }
 
 }  // namespace

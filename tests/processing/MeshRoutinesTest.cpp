@@ -131,6 +131,45 @@ TEST(NeedSwapEdge, FoldAgainstANeighbourDoesNotDependOnWhereTheModelStands) {
     }
 }
 
+// Past 120 degrees between the new triangles the swap is refused unless b
+// lies below (a, d, c) and a below (b, c, d). Both heights measure the one
+// tetrahedron (a, b, c, d), so they differ in sign only on a quad that is flat
+// but for rounding: here a and b stand on a plane through c and d that rises
+// tz per step along (1, 1), both on a's side of cd, so that the new triangles
+// lie folded onto each other (and the shape would gain much). One height
+// comes out a hair below, the other not: that one corner is enough.
+TEST(NeedSwapEdge, SharpFoldIsRefusedWhenEitherCornerIsNotBelow) {
+    struct Case {
+        double tz, ua, va, ub, vb;
+        const char* what;
+    } cases[] = {
+        {1.9, 1.5, 1.0, 1.4, 1.0, "b not below (a, d, c), a below (b, c, d)"},
+        {1.5, 1.5, 1.0, 1.3, 1.7, "a not below (b, c, d), b below (a, d, c)"},
+    };
+    for (const Case& c : cases) {
+        Model model(ShearedGrid(4, 0.0));
+        CBrepEdge* e = InnerDiagonal(model, 4);
+        meshops::EdgeQuad quad;
+        ASSERT_TRUE(meshops::GetEdgeQuad(e, quad));
+        const kzVec3d pc = quad.c->GetPosition(), pd = quad.d->GetPosition();
+        ASSERT_EQ((pd - pc).Dot(kzVec3d(1, 1, 0)), 0.0);  // (1, 1) crosses cd
+        const kzVec3d out(1, 1, c.tz);
+        const kzVec3d pa = pc + c.ua * (pd - pc) + c.va * out;
+        const kzVec3d pb = pc + c.ub * (pd - pc) + c.vb * out;
+        quad.a->SetPosition(pa);
+        quad.b->SetPosition(pb);
+
+        // The heights as the rule takes them, to be sure the case is the one meant.
+        kzVec3d na = (pd - pa).Cross(pc - pa), nb = (pc - pb).Cross(pd - pb);
+        na.Normalize();
+        nb.Normalize();
+        ASSERT_GT(meshops::AngleBetween(na, nb), 2 * kPi / 3) << c.what;
+        ASSERT_NE((pb - pd).Dot(na) >= 0, (pa - pc).Dot(nb) >= 0) << c.what;
+
+        EXPECT_FALSE(meshops::NeedSwapEdge(e->GetHalfEdge1(), e->GetHalfEdge2())) << c.what;
+    }
+}
+
 // ---- IsProjectionInTriangle -------------------------------------------------
 
 TEST(IsProjectionInTriangle, ProjectsAlongTheDirectionAndAllowsTheTolerance) {
