@@ -107,8 +107,8 @@ bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {
             return false;
         }
     }
-    // A centre or scale of inf or nan made every corner NaN, and each view
-    // was then reported as having a matrix that cannot be inverted.
+    // A centre or scale of inf or nan would make every corner NaN, and each
+    // view would then be reported as having a matrix that cannot be inverted.
     for (float value : centreAndScale) {
         if (!std::isfinite(value)) {
             platform::ReportRefusal(resolved + " 中的中心或比例不是单精度范围内的有限数!");

@@ -432,8 +432,8 @@ TEST(ObjLoadTest, BadFilesAddNothing)
         {"index beyond int", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 99999999999999\n", "无法建立实体"},
         {"relative index", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n", "无法建立实体"},
         {"empty face", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf\n", "无法建立实体"},
-        // Words that exporters write for values that are not finite read as
-        // 0, with the rest of the line: a vertex at the origin.
+        // Words that exporters write for values that are not finite refuse
+        // the file like a number beyond single precision, naming the line.
         {"nan", "v 0 0 0\nv nan 5 5\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 nan 不是有限数，文件没有导入\n"},
         {"inf", "v 0 0 0\nv inf 2 2\nv 0 1 0\nf 1 2 3\n", "第 2 行: 坐标 inf 不是有限数"},
         {"-inf", "v 0 0 0\nv 1 0 0\nv -inf 1 1\nf 1 2 3\n", "第 3 行: 坐标 -inf 不是有限数"},
