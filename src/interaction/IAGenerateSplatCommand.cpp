@@ -83,13 +83,7 @@ bool CIAGenerateSplatCommand::ReadCameraFile(const std::string& path) {
     // one and must all be in the file.
     static constexpr ViewFileRules kRules = {"视图数", "视图矩阵", std::numeric_limits<int>::max(),
                                              platform::kMaxImageSide, platform::kMaxImagePixels};
-    CViewParameters views;
-    if (!ReadViewParameterFile(path, kRules, views)) return false;
-    m_CameraMatrices = views.matrices;
-    m_nImageCount = views.matrices.Size();
-    m_nImageWidth = views.nWidth;
-    m_nImageHeight = views.nHeight;
-    return true;
+    return ReadViewParameterFile(path, kRules, m_CameraMatrices, m_nImageCount, m_nImageWidth, m_nImageHeight);
 }
 
 bool CIAGenerateSplatCommand::ReadUnitizeFile(const std::string& path) {

@@ -70,3 +70,14 @@ bool ReadViewParameterFile(const std::string& name, const ViewFileRules& rules,
     views.matrices = matrices;
     return true;
 }
+
+bool ReadViewParameterFile(const std::string& name, const ViewFileRules& rules,
+                           CDSList<kzMatrix44d>& matrices, int& count, int& width, int& height) {
+    CViewParameters views;
+    if (!ReadViewParameterFile(name, rules, views)) return false;
+    count = views.matrices.Size();
+    width = views.nWidth;
+    height = views.nHeight;
+    matrices = views.matrices;
+    return true;
+}

@@ -41,6 +41,12 @@ struct ViewFileRules {
 bool ReadViewParameterFile(const std::string& name, const ViewFileRules& rules,
                            CViewParameters& views);
 
+// The same, for the commands that keep the views in fields of their own: the
+// matrices, their count and the images' size. On a refusal every field is
+// left as it was.
+bool ReadViewParameterFile(const std::string& name, const ViewFileRules& rules,
+                           CDSList<kzMatrix44d>& matrices, int& count, int& width, int& height);
+
 // Reads one decimal int of the data file `name` as "%d" would, but wide: a
 // number beyond the int range is refused here (platform::ReportRefusal),
 // naming the file, `what` it is and its digits as written.

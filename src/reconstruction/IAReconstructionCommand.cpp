@@ -105,13 +105,7 @@ bool CIAReconstructionCommand::LoadCameraParameters() {
 bool CIAReconstructionCommand::ReadCameraFile(const std::string& name) {
     if (!AcceptsInput(name)) return false;
     static constexpr ViewFileRules kRules = {"图像数", "相机矩阵", kMaxImages, kMaxImageSide, kMaxImagePixels};
-    CViewParameters views;
-    if (!ReadViewParameterFile(name, kRules, views)) return false;
-    m_CameraMatrices = views.matrices;
-    m_nImageCount = views.matrices.Size();
-    m_nImageWidth = views.nWidth;
-    m_nImageHeight = views.nHeight;
-    return true;
+    return ReadViewParameterFile(name, kRules, m_CameraMatrices, m_nImageCount, m_nImageWidth, m_nImageHeight);
 }
 
 bool CIAReconstructionCommand::CheckSliceImages() const {
